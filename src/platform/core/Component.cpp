@@ -1,0 +1,63 @@
+#include "platform/core/Component.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+namespace platform {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return object_->transform(); }
+World& Component::world() const { return object_->world(); }
+const std::string& Component::name() const { return object_->name(); }
+
+void Component::setEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  World& w = world();
+  if (!object_->activeInHierarchy() || object_->noMoreCalls_ || !created_ || w.holding()) return;
+  if (enabled)
+    w.enableComponent(*this);
+  else
+    w.disableComponent(*this);
+}
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && object_ && object_->activeInHierarchy();
+}
+
+SequenceId Component::startSequence(Sequence sequence) {
+  if (!object_ || !object_->activeInHierarchy() || object_->noMoreCalls_) {
+    log::warningf("Sequence not started: '{}' is inactive", object_ ? object_->path() : "?");
+    return {};
+  }
+  return world().scheduler().start(this, std::move(sequence));
+}
+
+void Component::stopSequence(SequenceId id) { world().scheduler().stop(id); }
+void Component::stopAllSequences() { world().scheduler().dropSequencesOf(this); }
+
+InvokeId Component::invoke(float delay, std::function<void()> fn) {
+  return world().scheduler().invoke(this, static_cast<double>(delay), -1.0, std::move(fn));
+}
+
+InvokeId Component::invokeRepeating(float delay, float rate, std::function<void()> fn) {
+  return world().scheduler().invoke(this, static_cast<double>(delay),
+                                    static_cast<double>(rate < 0.0f ? 0.0f : rate), std::move(fn));
+}
+
+void Component::cancelInvoke(InvokeId id) { world().scheduler().cancel(id); }
+void Component::cancelInvokes() { world().scheduler().cancelInvokesOf(this); }
+bool Component::isInvoking() const { return world().scheduler().hasInvokes(this); }
+
+float Component::deltaTime() const {
+  const TimeState& t = world().time();
+  return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
+}
+
+float Component::time() const { return static_cast<float>(world().time().time); }
+Prefs& Component::prefs() const { return world().prefs(); }
+Random& Component::random() const { return world().random(); }
+
+}  // namespace platform

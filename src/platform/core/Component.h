@@ -1,0 +1,135 @@
+#pragma once
+// A component lives on a scene object. Game behaviours derive from Behaviour and
+// override the hooks they need; the world calls only the per-frame hooks a class
+// actually overrides.
+
+#include "platform/core/Object.h"
+#include "platform/sequence/Scheduler.h"
+#include "platform/sequence/Sequence.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace platform {
+
+class GameObject;
+class Transform;
+class World;
+class Prefs;
+class Random;
+class Collider;
+struct Contact;
+
+enum HookBit : std::uint8_t {
+  kHookUpdate = 1u << 0,
+  kHookFixedUpdate = 1u << 1,
+  kHookLateUpdate = 1u << 2,
+};
+
+enum class RunList : std::uint8_t { Update = 0, FixedUpdate = 1, LateUpdate = 2 };
+inline constexpr int kRunListCount = 3;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  GameObject& gameObject() const { return *object_; }
+  Transform& transform() const;
+  World& world() const;
+  const std::string& name() const;  // the object's name
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+
+  // Lifecycle and event hooks. onCreate runs once when the object is first active in
+  // the hierarchy; onEnable every time the component becomes enabled there; onStart
+  // once before the first update; onSceneLoaded only on objects that survived a load.
+  virtual void onCreate() {}
+  virtual void onEnable() {}
+  virtual void onStart() {}
+  virtual void onUpdate() {}
+  virtual void onFixedUpdate() {}
+  virtual void onLateUpdate() {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+  virtual void onSceneLoaded() {}
+  virtual void onTriggerEnter(Collider& /*other*/) {}
+  virtual void onTriggerExit(Collider& /*other*/) {}
+  virtual void onContactBegin(const Contact& /*contact*/) {}
+  virtual void onApplicationPause(bool /*paused*/) {}
+  virtual void onAnimatorIK(int /*layer*/) {}
+
+  // Timed sequences die when the object becomes inactive in the hierarchy or is
+  // destroyed; disabling the component does not stop them.
+  SequenceId startSequence(Sequence sequence);
+  void stopSequence(SequenceId id);
+  void stopAllSequences();
+
+  // Deferred and repeating calls count scaled time, survive disabling and
+  // deactivation, and die with the component or on cancel.
+  InvokeId invoke(float delay, std::function<void()> fn);
+  InvokeId invokeRepeating(float delay, float rate, std::function<void()> fn);
+  void cancelInvoke(InvokeId id);
+  void cancelInvokes();
+  bool isInvoking() const;
+
+  // Shorthands for game code.
+  float deltaTime() const;
+  float time() const;
+  Prefs& prefs() const;
+  Random& random() const;
+
+  std::uint8_t hooks() const { return hooks_; }
+  bool started() const { return started_; }
+  bool created() const { return created_; }
+
+ private:
+  friend class World;
+  friend class GameObject;
+  friend class Scheduler;
+  template <class T>
+  friend std::unique_ptr<T> makeComponent();
+
+  GameObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool enableNotified_ = false;  // onEnable delivered and not yet undone by onDisable
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool destroyRequested_ = false;
+  std::uint8_t hooks_ = 0;
+  std::int32_t runIndex_[kRunListCount] = {-1, -1, -1};
+  std::vector<std::uint32_t> sequenceSlots_;
+  std::vector<std::uint32_t> invokeSlots_;
+};
+
+// Game scripts derive from this; engine components may derive from Component directly.
+class Behaviour : public Component {};
+
+template <class T>
+constexpr std::uint8_t hookMaskOf() {
+  std::uint8_t m = 0;
+  if constexpr (!std::is_same_v<decltype(&T::onUpdate), void (Component::*)()>) m |= kHookUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::onFixedUpdate), void (Component::*)()>)
+    m |= kHookFixedUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::onLateUpdate), void (Component::*)()>)
+    m |= kHookLateUpdate;
+  return m;
+}
+
+// Creates a component with its hook mask; the one way components come to be.
+template <class T>
+std::unique_ptr<T> makeComponent() {
+  static_assert(std::is_base_of_v<Component, T>);
+  auto c = std::make_unique<T>();
+  c->hooks_ = hookMaskOf<T>();
+  return c;
+}
+
+}  // namespace platform

@@ -1,0 +1,139 @@
+#include "platform/core/GameObject.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+#include <algorithm>
+
+namespace platform {
+
+GameObject::GameObject(World& world, std::string name)
+    : world_(&world), name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() {
+  // Children go first so that each object outlives the ones below it.
+  while (!children_.empty()) children_.pop_back();
+  while (!components_.empty()) components_.pop_back();
+}
+
+void GameObject::setActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  const bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
+  if (!parentActive) return;
+  for (WorldObserver* o : world_->observers_) o->activeChanged(*this, active);
+  if (active) {
+    world_->setHierarchyFlags(*this, true);
+    if (world_->holding())
+      world_->noteAssembled(*this);
+    else
+      world_->deliverActivation(*this);
+  } else {
+    world_->deliverDeactivation(*this);
+  }
+}
+
+GameObject* GameObject::child(std::size_t index) const {
+  return index < children_.size() ? children_[index].get() : nullptr;
+}
+
+std::vector<GameObject*> GameObject::children() const {
+  std::vector<GameObject*> out;
+  out.reserve(children_.size());
+  for (auto& c : children_) out.push_back(c.get());
+  return out;
+}
+
+void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
+  if (parent == parent_) return;
+  for (GameObject* p = parent; p; p = p->parent_) {
+    if (p == this) {
+      log::errorf("Cannot parent '{}' under its own descendant", name_);
+      return;
+    }
+  }
+  const Vec3 pos = transform_.position();
+  const Quat rot = transform_.rotation();
+  const bool wasActive = activeInHierarchy_;
+  std::unique_ptr<GameObject> self = world_->detach(*this);
+  if (!self) return;
+  if (parent) {
+    parent_ = parent;
+    scene_ = nullptr;
+    siblingIndex_ = static_cast<std::uint32_t>(parent->children_.size());
+    parent->children_.push_back(std::move(self));
+  } else {
+    Scene* target = world_->active_.get();
+    parent_ = nullptr;
+    scene_ = target;
+    siblingIndex_ = static_cast<std::uint32_t>(target->roots.size());
+    target->roots.push_back(std::move(self));
+  }
+  if (worldPositionStays) {
+    transform_.setPosition(pos);
+    transform_.setRotation(rot);
+  }
+  const bool nowActive = activeSelf_ && (parent_ ? parent_->activeInHierarchy_ : true);
+  if (nowActive != wasActive) {
+    if (nowActive) {
+      world_->setHierarchyFlags(*this, true);
+      if (world_->holding())
+        world_->noteAssembled(*this);
+      else
+        world_->deliverActivation(*this);
+    } else {
+      world_->deliverDeactivation(*this);
+    }
+  }
+}
+
+GameObject* GameObject::root() {
+  GameObject* o = this;
+  while (o->parent_) o = o->parent_;
+  return o;
+}
+
+Scene* GameObject::scene() { return root()->scene_; }
+
+GameObject* GameObject::find(std::string_view path) const {
+  const GameObject* cur = this;
+  while (!path.empty() && cur) {
+    const std::size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    if (part.empty()) continue;
+    const GameObject* next = nullptr;
+    for (auto& c : cur->children_)
+      if (c->name_ == part) {
+        next = c.get();
+        break;
+      }
+    cur = next;
+  }
+  return const_cast<GameObject*>(cur);
+}
+
+std::string GameObject::path() const {
+  std::string p = name_;
+  for (const GameObject* o = parent_; o; o = o->parent_) p = o->name_ + "/" + p;
+  return p;
+}
+
+Component* GameObject::addComponent(std::unique_ptr<Component> component) {
+  if (!component) return nullptr;
+  component->object_ = this;
+  Component* raw = component.get();
+  components_.push_back(std::move(component));
+  if (world_->holding()) {
+    world_->noteAssembled(*this);
+    return raw;
+  }
+  if (activeInHierarchy_ && !noMoreCalls_) {
+    world_->createComponent(*raw);
+    if (raw->enabled_ && activeInHierarchy_ && !noMoreCalls_ && !raw->enableNotified_)
+      world_->enableComponent(*raw);
+  }
+  return raw;
+}
+
+}  // namespace platform

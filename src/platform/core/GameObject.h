@@ -1,0 +1,126 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Transform.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class World;
+struct Scene;
+
+inline constexpr int kLayerDefault = 0;
+inline constexpr int kLayerIgnoreRaycast = 2;
+
+class GameObject final : public Object {
+ public:
+  GameObject(World& world, std::string name);
+  ~GameObject() override;
+
+  World& world() const { return *world_; }
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  const std::string& name() const { return name_; }
+  void setName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void setTag(std::string tag) { tag_ = std::move(tag); }
+  bool compareTag(std::string_view tag) const { return tag_ == tag; }
+  int layer() const { return layer_; }
+  void setLayer(int layer) { layer_ = layer; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  // Activating an already-active object does nothing; hooks run synchronously inside.
+  void setActive(bool active);
+
+  GameObject* parent() const { return parent_; }
+  std::size_t childCount() const { return children_.size(); }
+  GameObject* child(std::size_t index) const;  // nullptr when out of range
+  std::vector<GameObject*> children() const;
+  void setParent(GameObject* parent, bool worldPositionStays = true);
+  GameObject* root();
+  // A child path below this object: "Panel/OK".
+  GameObject* find(std::string_view path) const;
+  std::string path() const;  // from the root: "Canvas/Story/OK"
+  Scene* scene();
+
+  template <class T>
+  T* getComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> getComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  template <class T>
+  T* getComponentInChildren(bool includeInactive = false) {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (auto* t = getComponent<T>()) return t;
+    for (auto& ch : children_)
+      if (auto* t = ch->getComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> getComponentsInChildren(bool includeInactive = false) {
+    std::vector<T*> out;
+    collectInChildren<T>(out, includeInactive);
+    return out;
+  }
+  template <class T>
+  T* getComponentInParent() {
+    for (GameObject* o = this; o; o = o->parent_)
+      if (auto* t = o->getComponent<T>()) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* addComponent() {
+    return static_cast<T*>(addComponent(makeComponent<T>()));
+  }
+  Component* addComponent(std::unique_ptr<Component> component);
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  bool destroyRequested() const { return destroyRequested_; }
+
+ private:
+  friend class World;
+  friend class Component;
+
+  template <class T>
+  void collectInChildren(std::vector<T*>& out, bool includeInactive) {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (auto& ch : children_) ch->collectInChildren<T>(out, includeInactive);
+  }
+
+  World* world_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = kLayerDefault;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  bool destroyRequested_ = false;
+  bool inCreation_ = false;
+  bool noMoreCalls_ = false;  // destroyed inside its own creation step
+  bool tornDown_ = false;
+  bool assembling_ = false;
+  std::uint32_t siblingIndex_ = 0;
+  GameObject* parent_ = nullptr;
+  Scene* scene_ = nullptr;  // set on roots only
+  Transform transform_;
+  std::vector<std::unique_ptr<GameObject>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace platform

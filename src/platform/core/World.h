@@ -1,0 +1,275 @@
+#pragma once
+// The world: scenes, objects, the frame loop and its clocks. One world per run of the
+// game (and per test); nothing in it is global except class-wide handles.
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/sequence/Scheduler.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace platform {
+
+class Prefs;
+class TweenSystem;
+
+struct Scene {
+  std::string name;
+  int index = -1;
+  std::vector<std::unique_ptr<GameObject>> roots;
+};
+
+struct TimeState {
+  double time = 0.0;      // scaled seconds since start: game time
+  double realtime = 0.0;  // unscaled seconds since start
+  double fixedTime = 0.0;
+  float deltaTime = 0.0f;  // min(real delta, maximumDeltaTime) x timeScale
+  float unscaledDeltaTime = 0.0f;
+  float fixedDeltaTime = 0.02f;
+  float maximumDeltaTime = 0.333f;
+  float timeScale = 1.0f;
+  std::uint64_t frameCount = 0;
+  bool inFixedStep = false;
+};
+
+// Engine layers (physics, input, animation, ...) hook into fixed points of the frame.
+class System {
+ public:
+  virtual ~System() = default;
+  virtual int order() const { return 0; }  // lower runs first within a phase
+  virtual void fixedStep(World&) {}        // after onFixedUpdate
+  virtual void input(World&) {}            // before onUpdate
+  virtual void afterUpdate(World&) {}      // after onUpdate, before sequences
+  virtual void animate(World&) {}          // after tweens, before onLateUpdate
+  virtual void endFrame(World&) {}         // after destructions
+  virtual void realtime(World&, double /*realDelta*/) {}  // every step, even with no frame
+  virtual void sceneUnloading(World&, Scene&) {}
+  virtual void sceneLoaded(World&, Scene&) {}
+};
+
+// Builds one scene's objects; prepared (parsed and checked) before the old scene goes.
+class SceneBuild {
+ public:
+  virtual ~SceneBuild() = default;
+  virtual void build(World& world) = 0;
+};
+
+class SceneSource {
+ public:
+  virtual ~SceneSource() = default;
+  virtual int sceneCount() const = 0;
+  virtual std::string sceneName(int index) const = 0;
+  // nullptr when the scene cannot be built (the reason is logged); nothing changes then.
+  virtual std::unique_ptr<SceneBuild> prepare(int index) = 0;
+};
+
+// Scenes written in code, for tests and tools.
+class CodeSceneSource : public SceneSource {
+ public:
+  using Builder = std::function<void(World&)>;
+  void add(std::string name, Builder builder);
+  int sceneCount() const override { return static_cast<int>(scenes_.size()); }
+  std::string sceneName(int index) const override;
+  std::unique_ptr<SceneBuild> prepare(int index) override;
+
+ private:
+  std::vector<std::pair<std::string, Builder>> scenes_;
+};
+
+class WorldObserver {
+ public:
+  virtual ~WorldObserver() = default;
+  virtual void activeChanged(GameObject&, bool /*active*/) {}
+  virtual void sceneLoaded(const Scene&) {}
+  virtual void timeScaleChanged(float /*scale*/) {}
+  virtual void appCovered(bool /*covered*/) {}
+};
+
+class World {
+ public:
+  struct Settings {
+    std::uint64_t seed = 1;
+    float realDelta = 1.0f / 60.0f;  // headless frame length
+  };
+  World();
+  explicit World(Settings settings);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // Objects. New objects go to the active scene, active, as roots unless parented.
+  GameObject* createObject(std::string name, GameObject* parent = nullptr);
+  void destroy(GameObject* object);  // at the end of the frame
+  void destroy(Component* component);
+  void keepAcrossLoads(GameObject* object);  // its root survives scene loads
+  bool survivesLoads(const GameObject& object) const;
+
+  // Holds lifecycle hooks while a batch of objects is assembled; released, the batch
+  // is activated object by object as if it had been created active.
+  class Assembly {
+   public:
+    explicit Assembly(World& w);
+    ~Assembly();
+    Assembly(const Assembly&) = delete;
+    Assembly& operator=(const Assembly&) = delete;
+
+   private:
+    World& world_;
+  };
+
+  // "Canvas/Story/OK": a root of a loaded scene (active scene first, then surviving
+  // objects) and the children below it. Inactive objects are found too.
+  GameObject* find(std::string_view path) const;
+  GameObject* findWithTag(std::string_view tag) const;  // active objects only
+  std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+  void forEachObject(const std::function<void(GameObject&)>& fn) const;
+  template <class T>
+  T* findObjectOfType(bool includeInactive = false) const {
+    T* found = nullptr;
+    forEachComponent([&](Component& c) {
+      if (!found && (includeInactive || c.gameObject().activeInHierarchy()))
+        found = dynamic_cast<T*>(&c);
+    });
+    return found;
+  }
+  template <class T>
+  std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    forEachComponent([&](Component& c) {
+      if (includeInactive || c.gameObject().activeInHierarchy())
+        if (auto* t = dynamic_cast<T*>(&c)) out.push_back(t);
+    });
+    return out;
+  }
+  void forEachComponent(const std::function<void(Component&)>& fn) const;
+
+  // Scenes: a load requested by the game takes effect at the end of the frame; the last
+  // request of a frame wins; an unknown name or index logs an error and does nothing.
+  void setSceneSource(std::shared_ptr<SceneSource> source);
+  SceneSource* sceneSource() const { return source_.get(); }
+  void loadScene(std::string_view name);
+  void loadScene(int index);
+  bool loadSceneNow(std::string_view name);  // outside a frame: start-up, tests
+  bool loadSceneNow(int index);
+  const Scene& activeScene() const { return *active_; }
+  const std::string& activeSceneName() const { return active_->name; }
+  int activeSceneIndex() const { return active_->index; }
+  int sceneIndexOf(std::string_view name) const;  // -1 when unknown
+
+  // The loop.
+  void step(float realDelta);
+  void step() { step(settings_.realDelta); }
+  void run(double seconds);  // whole frames of the headless frame length
+  void runFrames(int frames);
+  void runUntil(const std::function<bool()>& condition, double maxSeconds);
+
+  const TimeState& time() const { return time_; }
+  float timeScale() const { return time_.timeScale; }
+  void setTimeScale(float scale);  // clamped to [0, 100]
+  void setFixedDeltaTime(float seconds);
+  float realDelta() const { return settings_.realDelta; }
+  void setRealDelta(float seconds) { settings_.realDelta = seconds; }
+
+  // While a full-screen overlay covers the app no game frame runs; real time passes.
+  void setAppCovered(bool covered);
+  bool appCovered() const { return covered_; }
+  void sendApplicationPause(bool paused);
+
+  Random& random() { return random_; }
+  Scheduler& scheduler() { return scheduler_; }
+  TweenSystem& tweens();
+  Prefs& prefs();
+  void setPrefs(Prefs* prefs);  // not owned; nullptr returns to an in-memory store
+
+  template <class S>
+  S& system() {
+    if (auto* s = findSystem(typeid(S))) return static_cast<S&>(*s);
+    auto owned = std::make_unique<S>(*this);
+    S& ref = *owned;
+    addSystem(typeid(S), std::move(owned));
+    return ref;
+  }
+  template <class S>
+  S* findSystem() const {
+    return static_cast<S*>(findSystem(typeid(S)));
+  }
+
+  void addObserver(WorldObserver* observer);
+  void removeObserver(WorldObserver* observer);
+
+  // Per-frame dispatch lists; exposed for engine layers that iterate them.
+  std::size_t runningCount(RunList list) const;
+  bool inFrame() const { return inFrame_; }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+
+  System* findSystem(std::type_index type) const;
+  void addSystem(std::type_index type, std::unique_ptr<System> system);
+
+  // Lifecycle.
+  void setHierarchyFlags(GameObject& o, bool active);
+  void deliverActivation(GameObject& o);
+  void deliverDeactivation(GameObject& o);
+  void createComponent(Component& c);
+  void enableComponent(Component& c);
+  void disableComponent(Component& c);
+  void addRunning(Component& c);
+  void removeRunning(Component& c);
+  void queueStart(Component& c);
+  void runStartPhase();
+  void runList(RunList list);
+  void compactRunLists();
+  void processDestructions();
+  void teardown(GameObject& o);
+  void teardownComponent(Component& c);
+  void dropSequences(GameObject& o);
+  std::unique_ptr<GameObject> detach(GameObject& o);
+  bool performSceneLoad(int index);
+  // Systems may be added from inside a phase (a hook enabling a new kind of
+  // component), so each phase walks a snapshot.
+  template <class F>
+  void eachSystem(F f) {
+    if (systemList_.empty()) return;
+    const std::vector<System*> snapshot = systemList_;
+    for (System* s : snapshot) f(*s);
+  }
+  void runFixedSteps();
+  void noteAssembled(GameObject& o);
+  bool holding() const { return assemblyDepth_ > 0; }
+
+  Settings settings_;
+  TimeState time_;
+  Random random_;
+  Scheduler scheduler_;
+  std::unique_ptr<TweenSystem> tweens_;
+  std::unique_ptr<Prefs> ownPrefs_;
+  Prefs* prefs_ = nullptr;
+  std::shared_ptr<SceneSource> source_;
+  std::unique_ptr<Scene> active_;
+  std::unique_ptr<Scene> persistent_;
+  std::vector<Component*> running_[kRunListCount];
+  std::size_t holes_[kRunListCount] = {0, 0, 0};
+  std::vector<Ref<Component>> startQueue_;
+  std::vector<Ref<Object>> destroyQueue_;
+  std::vector<std::pair<std::type_index, std::unique_ptr<System>>> systems_;
+  std::vector<System*> systemList_;
+  std::vector<WorldObserver*> observers_;
+  std::vector<Ref<GameObject>> assembled_;
+  int assemblyDepth_ = 0;
+  int pendingLoad_ = -1;
+  bool loadRequested_ = false;
+  double fixedAccumulator_ = 0.0;
+  bool covered_ = false;
+  bool inFrame_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,122 @@
+#pragma once
+// Runs timed sequences and deferred/repeating calls for one world. Waiting costs
+// nothing per frame: waits sit in time-ordered heaps and only due entries are touched.
+
+#include "platform/sequence/Sequence.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace platform {
+
+class Component;
+
+struct InvokeId {
+  std::uint32_t slot = 0;
+  std::uint32_t generation = 0;
+  explicit operator bool() const { return generation != 0; }
+};
+
+class Scheduler {
+ public:
+  Scheduler();
+  ~Scheduler();
+  Scheduler(const Scheduler&) = delete;
+  Scheduler& operator=(const Scheduler&) = delete;
+
+  // Clocks the scheduler reads; the world keeps them current.
+  void setClock(const double* scaledTime, const double* realTime, const std::uint64_t* frame);
+
+  SequenceId start(Component* owner, Sequence sequence);
+  void stop(SequenceId id);
+  bool isRunning(SequenceId id) const;
+  void dropSequencesOf(Component* owner);  // deactivation or destruction
+
+  InvokeId invoke(Component* owner, double delay, double repeatRate, std::function<void()> fn);
+  void cancel(InvokeId id);
+  void cancelInvokesOf(Component* owner);
+  bool hasInvokes(const Component* owner) const;
+
+  void resumeFrame();      // the frame's resumption phase
+  void resumeFixedStep();  // after each fixed step's physics
+
+  std::size_t liveSequences() const { return liveSequences_; }
+
+  // Used by the awaitables.
+  void suspendScaled(std::uint32_t slot, double seconds);
+  void suspendRealtime(std::uint32_t slot, double seconds);
+  void suspendFrame(std::uint32_t slot);
+  void suspendFixedStep(std::uint32_t slot);
+  void suspendUntil(std::uint32_t slot, std::function<bool()> condition);
+
+ private:
+  struct SeqSlot {
+    Sequence::Handle handle;
+    Component* owner = nullptr;
+    std::uint32_t generation = 1;
+    bool live = false;
+    bool running = false;
+    bool dropRequested = false;
+    std::function<bool()> condition;
+  };
+  struct InvokeSlot {
+    std::function<void()> fn;
+    Component* owner = nullptr;
+    double rate = -1.0;
+    std::uint32_t generation = 1;
+    bool live = false;
+    bool firing = false;
+    bool cancelled = false;
+  };
+  struct Entry {
+    double when;
+    std::uint64_t order;
+    std::uint64_t frame;  // frame of registration: never due in that same frame
+    std::uint32_t slot;
+    std::uint32_t generation;
+    bool invoke;
+  };
+  struct Later {
+    bool operator()(const Entry& a, const Entry& b) const {
+      return a.when != b.when ? a.when > b.when : a.order > b.order;
+    }
+  };
+  class Queue {
+   public:
+    void push(const Entry& e) { pending_.push_back(e); }
+    void admit(std::uint64_t frame);  // moves entries of earlier frames into the heap
+    bool due(double now) const;
+    Entry pop();
+    void clear() { heap_.clear(); pending_.clear(); }
+
+   private:
+    std::vector<Entry> heap_;
+    std::vector<Entry> pending_;
+  };
+
+  void resume(std::uint32_t slot);
+  void release(std::uint32_t slot);
+  void fire(std::uint32_t slot);
+  void releaseInvoke(std::uint32_t slot);
+  Entry entry(double when, std::uint32_t slot, std::uint32_t gen, bool invoke);
+  static void forget(std::vector<std::uint32_t>& owned, std::uint32_t slot);
+
+  std::deque<SeqSlot> seqs_;
+  std::vector<std::uint32_t> freeSeqs_;
+  std::deque<InvokeSlot> invokes_;
+  std::vector<std::uint32_t> freeInvokes_;
+  Queue scaled_;
+  Queue real_;
+  std::vector<Entry> nextFrame_;
+  std::vector<Entry> nextFixed_;
+  std::vector<Entry> until_;
+  std::uint64_t order_ = 0;
+  std::size_t liveSequences_ = 0;
+  const double* scaledTime_ = nullptr;
+  const double* realTime_ = nullptr;
+  const std::uint64_t* frame_ = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,202 @@
+#include "platform/tween/Tween.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+
+#include <algorithm>
+
+namespace platform {
+
+TweenSystem::TweenSystem(World& world) : world_(world) {}
+TweenSystem::~TweenSystem() = default;
+
+Tween TweenSystem::add(Object* target, std::unique_ptr<TweenTrack> track, float duration) {
+  if (!target) return {};
+  std::uint32_t slot;
+  if (!free_.empty()) {
+    slot = free_.back();
+    free_.pop_back();
+  } else {
+    slot = static_cast<std::uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  Slot& s = slots_[slot];
+  s.track = std::move(track);
+  s.target = Ref<Object>(target);
+  s.targetKey = target;
+  s.onStart = nullptr;
+  s.onComplete = nullptr;
+  s.lastTime = world_.time().time;
+  s.duration = std::max(0.0f, duration);
+  s.elapsed = 0.0f;
+  s.delay = 0.0f;
+  s.loops = 1;
+  s.loopsDone = 0;
+  s.ease = Ease::OutQuad;
+  s.loopType = LoopType::Restart;
+  s.live = true;
+  s.started = false;
+  order_.emplace_back(slot, s.generation);
+  ++live_;
+  return Tween(this, slot, s.generation);
+}
+
+TweenSystem::Slot* TweenSystem::get(std::uint32_t slot, std::uint32_t gen) {
+  if (slot >= slots_.size()) return nullptr;
+  Slot& s = slots_[slot];
+  return s.live && s.generation == gen ? &s : nullptr;
+}
+
+void TweenSystem::release(std::uint32_t slot) {
+  Slot& s = slots_[slot];
+  if (!s.live) return;
+  s.live = false;
+  s.generation = s.generation + 1 == 0 ? 1 : s.generation + 1;
+  s.track.reset();
+  s.target.reset();
+  s.targetKey = nullptr;
+  s.onStart = nullptr;
+  s.onComplete = nullptr;
+  free_.push_back(slot);
+  --live_;
+}
+
+bool TweenSystem::advance(std::uint32_t slot) {
+  Slot& s = slots_[slot];
+  const std::uint32_t gen = s.generation;
+  if (!s.target.get()) {
+    release(slot);
+    return false;
+  }
+  const double now = world_.time().time;
+  auto step = static_cast<float>(now - s.lastTime);
+  s.lastTime = now;
+  if (s.delay > 0.0f) {
+    if (step < s.delay) {
+      s.delay -= step;
+      return true;
+    }
+    step -= s.delay;
+    s.delay = 0.0f;
+  }
+  if (!s.started) {
+    s.started = true;
+    s.track->capture();
+    if (s.onStart) {
+      auto fn = s.onStart;
+      fn();
+      if (!get(slot, gen) || !s.target.get()) return false;
+    }
+  }
+  s.elapsed += step;
+  bool finished = s.duration <= 0.0f;
+  while (!finished && s.elapsed >= s.duration) {
+    ++s.loopsDone;
+    if (s.loops >= 0 && s.loopsDone >= s.loops)
+      finished = true;
+    else
+      s.elapsed -= s.duration;
+  }
+  if (finished) {
+    const bool endsAtStart = s.loopType == LoopType::Yoyo && s.loopsDone % 2 == 0 && s.loopsDone > 0;
+    s.track->apply(endsAtStart ? 0.0f : 1.0f);
+    std::function<void()> done = std::move(s.onComplete);
+    release(slot);
+    if (done) done();
+    return false;
+  }
+  const float frac = s.elapsed / s.duration;
+  const bool backward = s.loopType == LoopType::Yoyo && s.loopsDone % 2 == 1;
+  s.track->apply(evaluate(s.ease, backward ? 1.0f - frac : frac));
+  return true;
+}
+
+void TweenSystem::update() {
+  // Tweens created by callbacks during this pass get their first update in it too.
+  for (std::size_t i = 0; i < order_.size(); ++i) {
+    const auto [slot, gen] = order_[i];
+    if (get(slot, gen)) advance(slot);
+  }
+  order_.erase(std::remove_if(order_.begin(), order_.end(),
+                              [this](const auto& e) { return !get(e.first, e.second); }),
+               order_.end());
+}
+
+int TweenSystem::kill(const Object* target) {
+  if (!target) return 0;
+  int n = 0;
+  for (const auto& [slot, gen] : order_) {
+    Slot* s = get(slot, gen);
+    if (s && s->targetKey == target) {
+      release(slot);
+      ++n;
+    }
+  }
+  return n;
+}
+
+Tween TweenSystem::move(GameObject& object, const Vec3& end, float duration) {
+  Transform* t = &object.transform();
+  return to<Vec3>(&object, [t] { return t->position(); }, [t](const Vec3& v) { t->setPosition(v); },
+                  end, duration);
+}
+
+Tween TweenSystem::moveLocal(GameObject& object, const Vec3& end, float duration) {
+  Transform* t = &object.transform();
+  return to<Vec3>(&object, [t] { return t->localPosition(); },
+                  [t](const Vec3& v) { t->setLocalPosition(v); }, end, duration);
+}
+
+Tween TweenSystem::scale(GameObject& object, const Vec3& end, float duration) {
+  Transform* t = &object.transform();
+  return to<Vec3>(&object, [t] { return t->localScale(); }, [t](const Vec3& v) { t->setLocalScale(v); },
+                  end, duration);
+}
+
+Tween TweenSystem::rotate(GameObject& object, const Quat& end, float duration) {
+  Transform* t = &object.transform();
+  return to<Quat>(&object, [t] { return t->rotation(); }, [t](const Quat& q) { t->setRotation(q); },
+                  end, duration);
+}
+
+Tween TweenSystem::rotateLocal(GameObject& object, const Quat& end, float duration) {
+  Transform* t = &object.transform();
+  return to<Quat>(&object, [t] { return t->localRotation(); },
+                  [t](const Quat& q) { t->setLocalRotation(q); }, end, duration);
+}
+
+Tween& Tween::setEase(Ease ease) {
+  if (auto* s = system_ ? system_->get(slot_, gen_) : nullptr) s->ease = ease;
+  return *this;
+}
+
+Tween& Tween::setLoops(int loops, LoopType type) {
+  if (auto* s = system_ ? system_->get(slot_, gen_) : nullptr) {
+    s->loops = loops < 0 ? -1 : std::max(1, loops);
+    s->loopType = type;
+  }
+  return *this;
+}
+
+Tween& Tween::setDelay(float seconds) {
+  if (auto* s = system_ ? system_->get(slot_, gen_) : nullptr) s->delay = std::max(0.0f, seconds);
+  return *this;
+}
+
+Tween& Tween::onStart(std::function<void()> fn) {
+  if (auto* s = system_ ? system_->get(slot_, gen_) : nullptr) s->onStart = std::move(fn);
+  return *this;
+}
+
+Tween& Tween::onComplete(std::function<void()> fn) {
+  if (auto* s = system_ ? system_->get(slot_, gen_) : nullptr) s->onComplete = std::move(fn);
+  return *this;
+}
+
+void Tween::kill() {
+  if (system_ && system_->get(slot_, gen_)) system_->release(slot_);
+}
+
+bool Tween::isActive() const { return system_ && system_->get(slot_, gen_) != nullptr; }
+
+}  // namespace platform

@@ -1,0 +1,141 @@
+#pragma once
+// Tweens: values driven toward an end value over scaled time, once per frame. The
+// start value is captured at the first update; the start action runs then, the
+// completion action after the final value is applied. Killing runs no action.
+
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/tween/Ease.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+class World;
+class GameObject;
+class Transform;
+class TweenSystem;
+
+enum class LoopType : std::uint8_t { Restart, Yoyo };
+
+// Applies an eased fraction to the target; captures the start value when asked.
+class TweenTrack {
+ public:
+  virtual ~TweenTrack() = default;
+  virtual void capture() = 0;
+  virtual void apply(float eased) = 0;
+};
+
+template <class V>
+V tweenLerp(const V& a, const V& b, float t) {
+  return a + (b - a) * t;
+}
+template <>
+inline Quat tweenLerp<Quat>(const Quat& a, const Quat& b, float t) {
+  return math::slerp(a, b, t);
+}
+template <>
+inline Color tweenLerp<Color>(const Color& a, const Color& b, float t) {
+  return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+               a.a + (b.a - a.a) * t};
+}
+
+template <class V, class Get, class Set>
+class ValueTrack final : public TweenTrack {
+ public:
+  ValueTrack(Get get, Set set, V end) : get_(std::move(get)), set_(std::move(set)), end_(end) {}
+  void capture() override { start_ = get_(); }
+  void apply(float eased) override { set_(tweenLerp(start_, end_, eased)); }
+
+ private:
+  Get get_;
+  Set set_;
+  V start_{};
+  V end_;
+};
+
+// A handle to a tween; every call on a finished or killed tween does nothing.
+class Tween {
+ public:
+  Tween() = default;
+  Tween& setEase(Ease ease);
+  Tween& setLoops(int loops, LoopType type = LoopType::Restart);  // -1: forever
+  Tween& setDelay(float seconds);
+  Tween& onStart(std::function<void()> fn);
+  Tween& onComplete(std::function<void()> fn);
+  void kill();
+  bool isActive() const;
+
+ private:
+  friend class TweenSystem;
+  Tween(TweenSystem* s, std::uint32_t slot, std::uint32_t gen) : system_(s), slot_(slot), gen_(gen) {}
+  TweenSystem* system_ = nullptr;
+  std::uint32_t slot_ = 0;
+  std::uint32_t gen_ = 0;
+};
+
+class TweenSystem {
+ public:
+  explicit TweenSystem(World& world);
+  ~TweenSystem();
+  TweenSystem(const TweenSystem&) = delete;
+  TweenSystem& operator=(const TweenSystem&) = delete;
+
+  // A tween on any value reached through a getter and a setter. `target` is what the
+  // tween belongs to: it dies with it, and kill(target) stops it.
+  template <class V, class Get, class Set>
+  Tween to(Object* target, Get get, Set set, V end, float duration) {
+    return add(target, std::make_unique<ValueTrack<V, Get, Set>>(std::move(get), std::move(set), end),
+               duration);
+  }
+
+  Tween move(GameObject& object, const Vec3& end, float duration);
+  Tween moveLocal(GameObject& object, const Vec3& end, float duration);
+  Tween scale(GameObject& object, const Vec3& end, float duration);
+  Tween rotate(GameObject& object, const Quat& end, float duration);  // the shortest way
+  Tween rotateLocal(GameObject& object, const Quat& end, float duration);
+
+  // Stops every tween that belongs to target; values stay where they are.
+  int kill(const Object* target);
+  std::size_t activeCount() const { return live_; }
+
+  void update();  // once per frame, by the world
+
+ private:
+  friend class Tween;
+  struct Slot {
+    std::unique_ptr<TweenTrack> track;
+    Ref<Object> target;
+    const Object* targetKey = nullptr;
+    std::function<void()> onStart;
+    std::function<void()> onComplete;
+    double lastTime = 0.0;
+    float duration = 0.0f;
+    float elapsed = 0.0f;
+    float delay = 0.0f;
+    int loops = 1;
+    int loopsDone = 0;
+    std::uint32_t generation = 1;
+    Ease ease = Ease::OutQuad;
+    LoopType loopType = LoopType::Restart;
+    bool live = false;
+    bool started = false;
+  };
+
+  Tween add(Object* target, std::unique_ptr<TweenTrack> track, float duration);
+  Slot* get(std::uint32_t slot, std::uint32_t gen);
+  void release(std::uint32_t slot);
+  bool advance(std::uint32_t slot);  // false when the tween has ended
+
+  World& world_;
+  std::deque<Slot> slots_;
+  std::vector<std::uint32_t> free_;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> order_;  // creation order
+  std::size_t live_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,7 @@
+#include "register_game.h"
+
+namespace game {
+
+void register_game(platform::Registry& /*registry*/) {}
+
+}  // namespace game
