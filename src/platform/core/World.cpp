@@ -121,12 +121,15 @@ void World::noteAssembled(GameObject& o) {
 
 World::Assembly::Assembly(World& w) : world_(w) { ++world_.assemblyDepth_; }
 
+void World::Assembly::cancel() { cancelled_ = true; }
+
 World::Assembly::~Assembly() {
   if (--world_.assemblyDepth_ > 0) return;
   std::vector<Ref<GameObject>> batch;
   batch.swap(world_.assembled_);
   for (auto& r : batch)
     if (GameObject* o = r.get()) o->assembling_ = false;
+  if (cancelled_) return;
   for (auto& r : batch)
     if (GameObject* o = r.get()) world_.deliverActivation(*o);
 }

@@ -18,6 +18,7 @@
 namespace platform {
 
 class Prefs;
+class Registry;
 class TweenSystem;
 
 struct Scene {
@@ -119,9 +120,12 @@ class World {
     ~Assembly();
     Assembly(const Assembly&) = delete;
     Assembly& operator=(const Assembly&) = delete;
+    // Ends the hold without running any hook (validation builds and discards scenes).
+    void cancel();
 
    private:
     World& world_;
+    bool cancelled_ = false;
   };
 
   // "Canvas/Story/OK": a root of a loaded scene (active scene first, then surviving
@@ -188,6 +192,11 @@ class World {
   Prefs& prefs();
   void setPrefs(Prefs* prefs);  // not owned; nullptr returns to an in-memory store
 
+  // The type registry of the game (set by whoever runs the world; may be null in
+  // tests that build everything in code).
+  const Registry* registry() const { return registry_; }
+  void setRegistry(const Registry* registry) { registry_ = registry; }
+
   template <class S>
   S& system() {
     if (auto* s = findSystem(typeid(S))) return static_cast<S&>(*s);
@@ -253,6 +262,7 @@ class World {
   std::unique_ptr<TweenSystem> tweens_;
   std::unique_ptr<Prefs> ownPrefs_;
   Prefs* prefs_ = nullptr;
+  const Registry* registry_ = nullptr;
   std::shared_ptr<SceneSource> source_;
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;

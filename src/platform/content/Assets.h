@@ -1,0 +1,54 @@
+#pragma once
+// Assets named in scene content. Shared between the objects that use them; a
+// renderer takes its own copy of a material (see render/).
+
+#include "platform/core/Math.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+enum class AssetKind : std::uint8_t { Texture, Sprite, AudioClip, Material };
+
+struct Asset {
+  virtual ~Asset() = default;
+  std::string name;
+};
+
+struct Texture : Asset {
+  int width = 0;
+  int height = 0;
+};
+
+struct Sprite : Asset {
+  Vec2 nativeSize{0.0f};  // pixels
+  std::shared_ptr<Texture> texture;
+};
+
+struct AudioClip : Asset {
+  float length = 0.0f;  // seconds
+};
+
+struct Material : Asset {
+  Color color;
+  std::shared_ptr<Texture> mainTexture;
+  Vec2 mainTextureOffset{0.0f};
+  Vec2 mainTextureScale{1.0f};
+  std::map<std::string, Color, std::less<>> colors;  // "_EmissionColor", ...
+  std::map<std::string, float, std::less<>> floats;
+};
+
+template <class A>
+constexpr AssetKind assetKindOf();
+template <>
+constexpr AssetKind assetKindOf<Texture>() { return AssetKind::Texture; }
+template <>
+constexpr AssetKind assetKindOf<Sprite>() { return AssetKind::Sprite; }
+template <>
+constexpr AssetKind assetKindOf<AudioClip>() { return AssetKind::AudioClip; }
+template <>
+constexpr AssetKind assetKindOf<Material>() { return AssetKind::Material; }
+
+}  // namespace platform

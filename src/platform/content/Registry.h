@@ -1,0 +1,378 @@
+#pragma once
+// The registry: the one place where names in scene content meet code. It knows every
+// component type by name, its fields (bound once with member pointers, next to the
+// class) and its bindable operations, every declared enumeration and record.
+//
+//   void gameManager::reflect(platform::Reflector<gameManager>& r) {
+//     r.field("gameMode", &gameManager::gameMode)
+//      .field("Dialogs", &gameManager::Dialogs)
+//      .op("OK_Objective", &gameManager::OK_Objective);
+//   }
+//   registry.add<gameManager>("gameManager");
+
+#include "platform/content/Assets.h"
+#include "platform/content/Enum.h"
+#include "platform/content/Event.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+namespace platform {
+
+class Registry;
+
+enum class FieldKind : std::uint8_t {
+  Bool,
+  Int,
+  Float,
+  String,
+  Enum,
+  Vector2,
+  Vector3,
+  Colour,
+  ObjectRef,
+  ComponentRef,
+  AssetRef,
+  Record,
+  List,
+  Binding,  // an Event
+};
+
+struct TypeDesc;
+
+struct FieldDesc {
+  std::string name;
+  const TypeDesc* type = nullptr;
+  std::function<void*(void*)> access;  // owner (the exact class) to the field
+  void* locate(void* owner) const { return access(owner); }
+};
+
+// Describes one value type a field can hold. Built once per C++ type.
+struct TypeDesc {
+  FieldKind kind = FieldKind::Int;
+  std::string name;
+  // Enum
+  const std::vector<std::string>* enumNames = nullptr;
+  int (*enumGet)(const void*) = nullptr;
+  void (*enumSet)(void*, int) = nullptr;
+  // ObjectRef / ComponentRef: the target must carry a component of refType.
+  const std::type_info* refType = nullptr;
+  bool (*refAssign)(void* ref, GameObject* object) = nullptr;  // false: no such component
+  GameObject* (*refObject)(const void* ref) = nullptr;
+  // Asset
+  AssetKind assetKind = AssetKind::Sprite;
+  void (*assetAssign)(void* field, std::shared_ptr<Asset> asset) = nullptr;  // type-checked
+  const Asset* (*assetGet)(const void* field) = nullptr;
+  // Record
+  std::vector<FieldDesc> fields;
+  // List
+  const TypeDesc* element = nullptr;
+  std::size_t (*listSize)(const void*) = nullptr;
+  void (*listResize)(void*, std::size_t) = nullptr;
+  void* (*listAt)(void*, std::size_t) = nullptr;
+
+  const FieldDesc* field(std::string_view n) const {
+    for (auto& f : fields)
+      if (f.name == n) return &f;
+    return nullptr;
+  }
+};
+
+struct OpDesc {
+  std::string name;
+  ArgKind arg = ArgKind::None;
+  std::function<void(Component&, const Arg&)> call;
+};
+
+// A finding of a content rule: `path` is the field or object it is about.
+struct RuleFinding {
+  std::string path;
+  std::string message;
+};
+using ContentRule = std::function<void(const Component&, std::vector<RuleFinding>&)>;
+
+struct ComponentType {
+  std::string name;
+  const std::type_info* type = nullptr;
+  std::unique_ptr<Component> (*create)() = nullptr;
+  void* (*self)(Component*) = nullptr;  // the address of the exact class
+  bool (*isInstance)(const Component*) = nullptr;
+  std::vector<FieldDesc> fields;
+  std::vector<OpDesc> ops;
+  std::vector<ContentRule> rules;
+
+  const FieldDesc* field(std::string_view n) const {
+    for (auto& f : fields)
+      if (f.name == n) return &f;
+    return nullptr;
+  }
+  const OpDesc* op(std::string_view n) const {
+    for (auto& o : ops)
+      if (o.name == n) return &o;
+    return nullptr;
+  }
+};
+
+template <class X>
+const TypeDesc& typeOf();
+
+template <class T>
+class Reflector {
+ public:
+  explicit Reflector(std::vector<FieldDesc>& fields, std::vector<OpDesc>* ops = nullptr,
+                     std::vector<ContentRule>* rules = nullptr)
+      : fields_(fields), ops_(ops), rules_(rules) {}
+
+  template <class M>
+  Reflector& field(std::string name, M T::*member) {
+    FieldDesc d;
+    d.name = std::move(name);
+    d.type = &typeOf<M>();
+    d.access = [member](void* owner) -> void* { return &(static_cast<T*>(owner)->*member); };
+    fields_.push_back(std::move(d));
+    return *this;
+  }
+
+  Reflector& op(std::string name, void (T::*fn)()) {
+    add(std::move(name), ArgKind::None, [fn](Component& c, const Arg&) { (cast(c).*fn)(); });
+    return *this;
+  }
+  Reflector& op(std::string name, void (T::*fn)(bool)) {
+    add(std::move(name), ArgKind::Bool, [fn](Component& c, const Arg& a) { (cast(c).*fn)(a.b); });
+    return *this;
+  }
+  Reflector& op(std::string name, void (T::*fn)(int)) {
+    add(std::move(name), ArgKind::Int, [fn](Component& c, const Arg& a) { (cast(c).*fn)(a.i); });
+    return *this;
+  }
+  Reflector& op(std::string name, void (T::*fn)(float)) {
+    add(std::move(name), ArgKind::Float, [fn](Component& c, const Arg& a) { (cast(c).*fn)(a.f); });
+    return *this;
+  }
+  Reflector& op(std::string name, void (T::*fn)(std::string)) {
+    add(std::move(name), ArgKind::String, [fn](Component& c, const Arg& a) { (cast(c).*fn)(a.s); });
+    return *this;
+  }
+  Reflector& op(std::string name, void (T::*fn)(const std::string&)) {
+    add(std::move(name), ArgKind::String, [fn](Component& c, const Arg& a) { (cast(c).*fn)(a.s); });
+    return *this;
+  }
+  Reflector& op(std::string name, void (T::*fn)(GameObject*)) {
+    add(std::move(name), ArgKind::Object,
+        [fn](Component& c, const Arg& a) { (cast(c).*fn)(a.object.get()); });
+    return *this;
+  }
+
+  // A content rule, checked by validation on the built scene.
+  Reflector& rule(std::function<void(const T&, std::vector<RuleFinding>&)> check) {
+    if (rules_)
+      rules_->push_back([check](const Component& c, std::vector<RuleFinding>& out) {
+        check(static_cast<const T&>(c), out);
+      });
+    return *this;
+  }
+
+  // Takes the fields and operations a base class registers in its own reflect.
+  template <class B>
+  Reflector& base() {
+    static_assert(std::is_base_of_v<B, T>);
+    std::vector<FieldDesc> baseFields;
+    std::vector<OpDesc> baseOps;
+    Reflector<B> rb(baseFields, ops_ ? &baseOps : nullptr);
+    B::reflect(rb);
+    for (auto& f : baseFields) {
+      FieldDesc d = f;
+      auto inner = f;
+      d.access = [inner](void* owner) -> void* {
+        return inner.locate(static_cast<B*>(static_cast<T*>(owner)));
+      };
+      fields_.push_back(std::move(d));
+    }
+    if (ops_)
+      for (auto& o : baseOps) ops_->push_back(o);
+    return *this;
+  }
+
+ private:
+  static T& cast(Component& c) {
+    static_assert(std::is_base_of_v<Component, T>, "operations belong to components");
+    return static_cast<T&>(c);
+  }
+  void add(std::string name, ArgKind kind, std::function<void(Component&, const Arg&)> call) {
+    if (ops_) ops_->push_back(OpDesc{std::move(name), kind, std::move(call)});
+  }
+
+  std::vector<FieldDesc>& fields_;
+  std::vector<OpDesc>* ops_;
+  std::vector<ContentRule>* rules_;
+};
+
+template <class T>
+concept Reflected = requires(Reflector<T>& r) { T::reflect(r); };
+
+namespace detail {
+
+template <class X>
+struct IsVector : std::false_type {};
+template <class Y, class A>
+struct IsVector<std::vector<Y, A>> : std::true_type {
+  using Element = Y;
+};
+template <class X>
+struct IsRef : std::false_type {};
+template <class Y>
+struct IsRef<Ref<Y>> : std::true_type {
+  using Target = Y;
+};
+template <class X>
+struct IsShared : std::false_type {};
+template <class Y>
+struct IsShared<std::shared_ptr<Y>> : std::true_type {
+  using Target = Y;
+};
+
+std::string listTypeName(const TypeDesc& element);
+
+template <class X>
+TypeDesc makeType() {
+  TypeDesc d;
+  if constexpr (std::is_same_v<X, bool>) {
+    d.kind = FieldKind::Bool;
+    d.name = "bool";
+  } else if constexpr (std::is_same_v<X, int>) {
+    d.kind = FieldKind::Int;
+    d.name = "int";
+  } else if constexpr (std::is_same_v<X, float>) {
+    d.kind = FieldKind::Float;
+    d.name = "float";
+  } else if constexpr (std::is_same_v<X, std::string>) {
+    d.kind = FieldKind::String;
+    d.name = "string";
+  } else if constexpr (std::is_same_v<X, Vec2>) {
+    d.kind = FieldKind::Vector2;
+    d.name = "vector2";
+  } else if constexpr (std::is_same_v<X, Vec3>) {
+    d.kind = FieldKind::Vector3;
+    d.name = "vector3";
+  } else if constexpr (std::is_same_v<X, Color>) {
+    d.kind = FieldKind::Colour;
+    d.name = "colour";
+  } else if constexpr (std::is_same_v<X, Event>) {
+    d.kind = FieldKind::Binding;
+    d.name = "event";
+  } else if constexpr (DeclaredEnum<X>) {
+    d.kind = FieldKind::Enum;
+    d.name = std::string(EnumTraits<X>::typeName());
+    d.enumNames = &EnumTraits<X>::names();
+    d.enumGet = [](const void* p) { return static_cast<int>(*static_cast<const X*>(p)); };
+    d.enumSet = [](void* p, int v) { *static_cast<X*>(p) = static_cast<X>(v); };
+  } else if constexpr (IsRef<X>::value) {
+    using Target = typename IsRef<X>::Target;
+    d.refType = &typeid(Target);
+    d.refObject = [](const void* p) -> GameObject* {
+      const auto& r = *static_cast<const X*>(p);
+      if constexpr (std::is_same_v<Target, GameObject>)
+        return r.get();
+      else
+        return r ? &r->gameObject() : nullptr;
+    };
+    if constexpr (std::is_same_v<Target, GameObject>) {
+      d.kind = FieldKind::ObjectRef;
+      d.name = "object";
+      d.refAssign = [](void* p, GameObject* o) {
+        *static_cast<X*>(p) = Ref<GameObject>(o);
+        return true;
+      };
+    } else {
+      static_assert(std::is_base_of_v<Component, Target>, "Ref<T> fields hold objects or components");
+      d.kind = FieldKind::ComponentRef;
+      d.name = "component";
+      d.refAssign = [](void* p, GameObject* o) {
+        if (!o) {
+          *static_cast<X*>(p) = Ref<Target>();
+          return true;
+        }
+        Target* c = o->getComponent<Target>();
+        *static_cast<X*>(p) = Ref<Target>(c);
+        return c != nullptr;
+      };
+    }
+  } else if constexpr (IsShared<X>::value) {
+    using Target = typename IsShared<X>::Target;
+    static_assert(std::is_base_of_v<Asset, Target>, "shared_ptr fields hold assets");
+    d.kind = FieldKind::AssetRef;
+    d.assetKind = assetKindOf<Target>();
+    d.name = "asset";
+    d.assetAssign = [](void* p, std::shared_ptr<Asset> a) {
+      *static_cast<X*>(p) = std::dynamic_pointer_cast<Target>(a);
+    };
+    d.assetGet = [](const void* p) -> const Asset* { return static_cast<const X*>(p)->get(); };
+  } else if constexpr (IsVector<X>::value) {
+    using E = typename IsVector<X>::Element;
+    d.kind = FieldKind::List;
+    d.element = &typeOf<E>();
+    d.name = listTypeName(*d.element);
+    d.listSize = [](const void* p) { return static_cast<const X*>(p)->size(); };
+    d.listResize = [](void* p, std::size_t n) { static_cast<X*>(p)->resize(n); };
+    d.listAt = [](void* p, std::size_t i) -> void* { return &(*static_cast<X*>(p))[i]; };
+  } else if constexpr (Reflected<X>) {
+    d.kind = FieldKind::Record;
+    d.name = X::kRecordName;
+    Reflector<X> r(d.fields);
+    X::reflect(r);
+  } else {
+    static_assert(sizeof(X) == 0, "this field type cannot be set from scene content");
+  }
+  return d;
+}
+
+}  // namespace detail
+
+template <class X>
+const TypeDesc& typeOf() {
+  static const TypeDesc d = detail::makeType<X>();
+  return d;
+}
+
+class Registry {
+ public:
+  Registry();
+  ~Registry();
+  Registry(const Registry&) = delete;
+  Registry& operator=(const Registry&) = delete;
+
+  template <class T>
+  ComponentType& add(std::string name) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto t = std::make_unique<ComponentType>();
+    t->name = std::move(name);
+    t->type = &typeid(T);
+    t->create = []() -> std::unique_ptr<Component> { return makeComponent<T>(); };
+    t->self = [](Component* c) -> void* { return static_cast<T*>(c); };
+    t->isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+    if constexpr (Reflected<T>) {
+      Reflector<T> r(t->fields, &t->ops, &t->rules);
+      T::reflect(r);
+    }
+    return insert(std::move(t));
+  }
+
+  const ComponentType* find(std::string_view name) const;
+  const ComponentType* find(const std::type_info& type) const;
+  // The registered type that is the most derived one this component is an instance of.
+  const ComponentType* typeOfComponent(const Component& c) const;
+  const std::vector<std::unique_ptr<ComponentType>>& types() const { return types_; }
+
+ private:
+  ComponentType& insert(std::unique_ptr<ComponentType> t);
+  std::vector<std::unique_ptr<ComponentType>> types_;
+};
+
+}  // namespace platform
