@@ -4,6 +4,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -26,9 +27,8 @@ Tween TweenSystem::add(Object* target, std::unique_ptr<TweenTrack> track, float 
   s.targetKey = target;
   s.onStart = nullptr;
   s.onComplete = nullptr;
-  s.lastTime = world_.time().time;
+  s.startTime = world_.time().time;
   s.duration = std::max(0.0f, duration);
-  s.elapsed = 0.0f;
   s.delay = 0.0f;
   s.loops = 1;
   s.loopsDone = 0;
@@ -68,17 +68,10 @@ bool TweenSystem::advance(std::uint32_t slot) {
     release(slot);
     return false;
   }
-  const double now = world_.time().time;
-  auto step = static_cast<float>(now - s.lastTime);
-  s.lastTime = now;
-  if (s.delay > 0.0f) {
-    if (step < s.delay) {
-      s.delay -= step;
-      return true;
-    }
-    step -= s.delay;
-    s.delay = 0.0f;
-  }
+  // Absolute times, not summed frame steps: a 1 s tween ends in the frame that
+  // reaches 1 s, without float drift.
+  const double sinceStart = world_.time().time - s.startTime - static_cast<double>(s.delay);
+  if (sinceStart < 0.0) return true;
   if (!s.started) {
     s.started = true;
     s.track->capture();
@@ -88,24 +81,28 @@ bool TweenSystem::advance(std::uint32_t slot) {
       if (!get(slot, gen) || !s.target.get()) return false;
     }
   }
-  s.elapsed += step;
-  bool finished = s.duration <= 0.0f;
-  while (!finished && s.elapsed >= s.duration) {
-    ++s.loopsDone;
-    if (s.loops >= 0 && s.loopsDone >= s.loops)
-      finished = true;
-    else
-      s.elapsed -= s.duration;
+  const double duration = static_cast<double>(s.duration);
+  bool finished = duration <= 0.0;
+  double local = 0.0;
+  if (!finished) {
+    const auto loopsDone = static_cast<long long>(std::floor(sinceStart / duration + 1e-9));
+    s.loopsDone = static_cast<int>(std::min<long long>(loopsDone, 1 << 30));
+    finished = s.loops >= 0 && s.loopsDone >= s.loops;
+    local = sinceStart - static_cast<double>(s.loopsDone) * duration;
+    if (local < 0.0) local = 0.0;
+  } else {
+    s.loopsDone = 1;
   }
   if (finished) {
-    const bool endsAtStart = s.loopType == LoopType::Yoyo && s.loopsDone % 2 == 0 && s.loopsDone > 0;
+    if (s.loops >= 0) s.loopsDone = std::max(1, s.loops);
+    const bool endsAtStart = s.loopType == LoopType::Yoyo && s.loopsDone % 2 == 0;
     s.track->apply(endsAtStart ? 0.0f : 1.0f);
     std::function<void()> done = std::move(s.onComplete);
     release(slot);
     if (done) done();
     return false;
   }
-  const float frac = s.elapsed / s.duration;
+  const auto frac = static_cast<float>(local / duration);
   const bool backward = s.loopType == LoopType::Yoyo && s.loopsDone % 2 == 1;
   s.track->apply(evaluate(s.ease, backward ? 1.0f - frac : frac));
   return true;

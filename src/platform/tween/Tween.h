@@ -113,9 +113,8 @@ class TweenSystem {
     const Object* targetKey = nullptr;
     std::function<void()> onStart;
     std::function<void()> onComplete;
-    double lastTime = 0.0;
+    double startTime = 0.0;  // game time at creation; elapsed is measured from it
     float duration = 0.0f;
-    float elapsed = 0.0f;
     float delay = 0.0f;
     int loops = 1;
     int loopsDone = 0;
