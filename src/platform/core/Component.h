@@ -30,6 +30,8 @@ enum HookBit : std::uint8_t {
   kHookLateUpdate = 1u << 2,
 };
 
+inline constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
+
 enum class RunList : std::uint8_t { Update = 0, FixedUpdate = 1, LateUpdate = 2 };
 inline constexpr int kRunListCount = 3;
 
@@ -103,10 +105,13 @@ class Component : public Object {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyRequested_ = false;
+  // Whether the scheduler holds sequences or deferred calls for this component; the
+  // lists themselves live in the scheduler, keeping components small for the
+  // per-frame passes.
+  bool hasSequences_ = false;
+  bool hasInvokes_ = false;
   std::uint8_t hooks_ = 0;
   std::int32_t runIndex_[kRunListCount] = {-1, -1, -1};
-  std::vector<std::uint32_t> sequenceSlots_;
-  std::vector<std::uint32_t> invokeSlots_;
 };
 
 // Game scripts derive from this; engine components may derive from Component directly.

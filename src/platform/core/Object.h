@@ -3,6 +3,8 @@
 // reads as empty once the target is destroyed (or its scene unloaded). Class-wide
 // `instance` fields are such handles too, so they may outlive every world.
 
+#include "platform/core/Pool.h"
+
 #include <cassert>
 #include <cstdint>
 #include <type_traits>
@@ -14,6 +16,7 @@ class Object;
 // Shared between an object and the handles that point at it. The object clears
 // `target` when it dies; the anchor itself lives until the last handle lets go.
 struct Anchor {
+  HG_POOLED
   Object* target = nullptr;
   std::uint32_t handles = 0;
   bool objectAlive = true;
@@ -85,6 +88,7 @@ namespace platform {
 // Base of everything a handle can point at: scene objects and components.
 class Object {
  public:
+  HG_POOLED
   Object() : anchor_(new Anchor) { anchor_->target = this; }
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;

@@ -419,11 +419,28 @@ void World::processDestructions() {
         if (it != list.end()) list.erase(it);
       }
     }
-    // Detach after every callback of the batch has run, so no hook sees a half-removed tree.
+    // Detach after every callback of the batch has run, so no hook sees a half-removed
+    // tree; each touched child list is compacted once, however many left it.
     std::vector<std::unique_ptr<GameObject>> doomed;
+    std::vector<std::vector<std::unique_ptr<GameObject>>*> touched;
     std::vector<Ref<GameObject>> refs(objects.begin(), objects.end());
-    for (auto& r : refs)
-      if (GameObject* go = r.get()) doomed.push_back(detach(*go));
+    for (auto& r : refs) {
+      GameObject* go = r.get();
+      if (!go) continue;
+      auto* list = go->parent_ ? &go->parent_->children_ : go->scene_ ? &go->scene_->roots : nullptr;
+      if (!list || go->siblingIndex_ >= list->size() || (*list)[go->siblingIndex_].get() != go) continue;
+      doomed.push_back(std::move((*list)[go->siblingIndex_]));
+      touched.push_back(list);
+      go->parent_ = nullptr;
+      go->scene_ = nullptr;
+    }
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    for (auto* list : touched) {
+      std::erase_if(*list, [](const std::unique_ptr<GameObject>& p) { return !p; });
+      for (std::size_t i = 0; i < list->size(); ++i)
+        (*list)[i]->siblingIndex_ = static_cast<std::uint32_t>(i);
+    }
     doomed.clear();
   }
 }

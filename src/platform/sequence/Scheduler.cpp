@@ -69,12 +69,36 @@ Scheduler::Entry Scheduler::entry(double when, std::uint32_t slot, std::uint32_t
   return Entry{when, order_++, *frame_, slot, gen, inv};
 }
 
-void Scheduler::forget(std::vector<std::uint32_t>& owned, std::uint32_t slot) {
-  auto it = std::find(owned.begin(), owned.end(), slot);
-  if (it != owned.end()) {
-    *it = owned.back();
-    owned.pop_back();
+template <class Slots>
+void Scheduler::link(Slots& slots, std::uint32_t& head, std::uint32_t slot) {
+  slots[slot].prev = kNoSlot;
+  slots[slot].next = head;
+  if (head != kNoSlot) slots[head].prev = slot;
+  head = slot;
+}
+
+template <class Slots>
+void Scheduler::unlinkOwned(Slots& slots, std::unordered_map<const Component*, std::uint32_t>& heads,
+                            std::uint32_t slot, bool Component::*flag) {
+  Component* owner = slots[slot].owner;
+  auto it = heads.find(owner);
+  if (it == heads.end()) return;
+  unlink(slots, it->second, slot);
+  if (it->second == kNoSlot) {
+    heads.erase(it);
+    owner->*flag = false;
   }
+}
+
+template <class Slots>
+void Scheduler::unlink(Slots& slots, std::uint32_t& head, std::uint32_t slot) {
+  auto& s = slots[slot];
+  if (s.prev != kNoSlot)
+    slots[s.prev].next = s.next;
+  else if (head == slot)
+    head = s.next;
+  if (s.next != kNoSlot) slots[s.next].prev = s.prev;
+  s.prev = s.next = kNoSlot;
 }
 
 SequenceId Scheduler::start(Component* owner, Sequence sequence) {
@@ -96,7 +120,11 @@ SequenceId Scheduler::start(Component* owner, Sequence sequence) {
   s.dropRequested = false;
   h.promise().scheduler = this;
   h.promise().slot = slot;
-  if (owner) owner->sequenceSlots_.push_back(slot);
+  if (owner) {
+    auto [it, fresh] = seqHeads_.try_emplace(owner, kNoSlot);
+    link(seqs_, it->second, slot);
+    owner->hasSequences_ = true;
+  }
   ++liveSequences_;
   const SequenceId id{slot, s.generation};
   resume(slot);
@@ -119,13 +147,12 @@ void Scheduler::release(std::uint32_t slot) {
     return;
   }
   Sequence::Handle h = s.handle;
-  Component* owner = s.owner;
+  if (s.owner) unlinkOwned(seqs_, seqHeads_, slot, &Component::hasSequences_);
   s.handle = nullptr;
   s.owner = nullptr;
   s.live = false;
   s.condition = nullptr;
   s.generation = nextGeneration(s.generation);
-  if (owner) forget(owner->sequenceSlots_, slot);
   freeSeqs_.push_back(slot);
   --liveSequences_;
   // Destroying the frame runs the destructors of its locals, which may start or stop
@@ -146,9 +173,16 @@ bool Scheduler::isRunning(SequenceId id) const {
 }
 
 void Scheduler::dropSequencesOf(Component* owner) {
-  if (!owner || owner->sequenceSlots_.empty()) return;
-  const std::vector<std::uint32_t> owned = owner->sequenceSlots_;
-  for (std::uint32_t slot : owned) release(slot);
+  if (!owner || !owner->hasSequences_) return;
+  auto it = seqHeads_.find(owner);
+  if (it == seqHeads_.end()) return;
+  // A sequence dropped while it runs stays linked until it returns; step past it.
+  std::uint32_t slot = it->second;
+  while (slot != kNoSlot) {
+    const std::uint32_t next = seqs_[slot].next;
+    release(slot);
+    slot = next;
+  }
 }
 
 void Scheduler::suspendScaled(std::uint32_t slot, double seconds) {
@@ -189,7 +223,11 @@ InvokeId Scheduler::invoke(Component* owner, double delay, double repeatRate,
   s.live = true;
   s.firing = false;
   s.cancelled = false;
-  if (owner) owner->invokeSlots_.push_back(slot);
+  if (owner) {
+    auto [it, fresh] = invokeHeads_.try_emplace(owner, kNoSlot);
+    link(invokes_, it->second, slot);
+    owner->hasInvokes_ = true;
+  }
   scaled_.push(entry(*scaledTime_ + std::max(0.0, delay), slot, s.generation, true));
   return InvokeId{slot, s.generation};
 }
@@ -201,13 +239,12 @@ void Scheduler::releaseInvoke(std::uint32_t slot) {
     s.cancelled = true;
     return;
   }
-  Component* owner = s.owner;
+  if (s.owner) unlinkOwned(invokes_, invokeHeads_, slot, &Component::hasInvokes_);
   std::function<void()> fn = std::move(s.fn);
   s.fn = nullptr;
   s.owner = nullptr;
   s.live = false;
   s.generation = nextGeneration(s.generation);
-  if (owner) forget(owner->invokeSlots_, slot);
   freeInvokes_.push_back(slot);
 }
 
@@ -218,14 +255,22 @@ void Scheduler::cancel(InvokeId id) {
 }
 
 void Scheduler::cancelInvokesOf(Component* owner) {
-  if (!owner || owner->invokeSlots_.empty()) return;
-  const std::vector<std::uint32_t> owned = owner->invokeSlots_;
-  for (std::uint32_t slot : owned) releaseInvoke(slot);
+  if (!owner || !owner->hasInvokes_) return;
+  auto it = invokeHeads_.find(owner);
+  if (it == invokeHeads_.end()) return;
+  std::uint32_t slot = it->second;
+  while (slot != kNoSlot) {
+    const std::uint32_t next = invokes_[slot].next;
+    releaseInvoke(slot);
+    slot = next;
+  }
 }
 
 bool Scheduler::hasInvokes(const Component* owner) const {
-  if (!owner) return false;
-  for (std::uint32_t slot : owner->invokeSlots_)
+  if (!owner || !owner->hasInvokes_) return false;
+  auto it = invokeHeads_.find(owner);
+  if (it == invokeHeads_.end()) return false;
+  for (std::uint32_t slot = it->second; slot != kNoSlot; slot = invokes_[slot].next)
     if (invokes_[slot].live && !invokes_[slot].cancelled) return true;
   return false;
 }

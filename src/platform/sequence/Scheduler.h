@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -52,9 +53,13 @@ class Scheduler {
   void suspendUntil(std::uint32_t slot, std::function<bool()> condition);
 
  private:
+  // Each owner's sequences and calls form a list through their slots, so dropping
+  // them all or one costs only what the owner has.
   struct SeqSlot {
     Sequence::Handle handle;
     Component* owner = nullptr;
+    std::uint32_t prev = 0xFFFFFFFFu;
+    std::uint32_t next = 0xFFFFFFFFu;
     std::uint32_t generation = 1;
     bool live = false;
     bool running = false;
@@ -64,6 +69,8 @@ class Scheduler {
   struct InvokeSlot {
     std::function<void()> fn;
     Component* owner = nullptr;
+    std::uint32_t prev = 0xFFFFFFFFu;
+    std::uint32_t next = 0xFFFFFFFFu;
     double rate = -1.0;
     std::uint32_t generation = 1;
     bool live = false;
@@ -101,7 +108,13 @@ class Scheduler {
   void fire(std::uint32_t slot);
   void releaseInvoke(std::uint32_t slot);
   Entry entry(double when, std::uint32_t slot, std::uint32_t gen, bool invoke);
-  static void forget(std::vector<std::uint32_t>& owned, std::uint32_t slot);
+  template <class Slots>
+  static void link(Slots& slots, std::uint32_t& head, std::uint32_t slot);
+  template <class Slots>
+  static void unlink(Slots& slots, std::uint32_t& head, std::uint32_t slot);
+  template <class Slots>
+  void unlinkOwned(Slots& slots, std::unordered_map<const Component*, std::uint32_t>& heads,
+                   std::uint32_t slot, bool Component::*flag);
 
   std::deque<SeqSlot> seqs_;
   std::vector<std::uint32_t> freeSeqs_;
@@ -112,6 +125,8 @@ class Scheduler {
   std::vector<Entry> nextFrame_;
   std::vector<Entry> nextFixed_;
   std::vector<Entry> until_;
+  std::unordered_map<const Component*, std::uint32_t> seqHeads_;
+  std::unordered_map<const Component*, std::uint32_t> invokeHeads_;
   std::uint64_t order_ = 0;
   std::size_t liveSequences_ = 0;
   const double* scaledTime_ = nullptr;

@@ -20,13 +20,13 @@ Tween TweenSystem::add(Object* target, std::unique_ptr<TweenTrack> track, float 
   } else {
     slot = static_cast<std::uint32_t>(slots_.size());
     slots_.emplace_back();
+    actions_.emplace_back();
   }
   Slot& s = slots_[slot];
   s.track = std::move(track);
   s.target = Ref<Object>(target);
   s.targetKey = target;
-  s.onStart = nullptr;
-  s.onComplete = nullptr;
+  actions_[slot] = Actions{};
   s.startTime = world_.time().time;
   s.duration = std::max(0.0f, duration);
   s.delay = 0.0f;
@@ -55,10 +55,10 @@ void TweenSystem::release(std::uint32_t slot) {
   s.track.reset();
   s.target.reset();
   s.targetKey = nullptr;
-  s.onStart = nullptr;
-  s.onComplete = nullptr;
+  actions_[slot] = Actions{};
   free_.push_back(slot);
   --live_;
+  ++releasedSinceCompaction_;
 }
 
 bool TweenSystem::advance(std::uint32_t slot) {
@@ -75,8 +75,8 @@ bool TweenSystem::advance(std::uint32_t slot) {
   if (!s.started) {
     s.started = true;
     s.track->capture();
-    if (s.onStart) {
-      auto fn = s.onStart;
+    if (actions_[slot].onStart) {
+      auto fn = actions_[slot].onStart;
       fn();
       if (!get(slot, gen) || !s.target.get()) return false;
     }
@@ -97,7 +97,7 @@ bool TweenSystem::advance(std::uint32_t slot) {
     if (s.loops >= 0) s.loopsDone = std::max(1, s.loops);
     const bool endsAtStart = s.loopType == LoopType::Yoyo && s.loopsDone % 2 == 0;
     s.track->apply(endsAtStart ? 0.0f : 1.0f);
-    std::function<void()> done = std::move(s.onComplete);
+    std::function<void()> done = std::move(actions_[slot].onComplete);
     release(slot);
     if (done) done();
     return false;
@@ -114,9 +114,9 @@ void TweenSystem::update() {
     const auto [slot, gen] = order_[i];
     if (get(slot, gen)) advance(slot);
   }
-  order_.erase(std::remove_if(order_.begin(), order_.end(),
-                              [this](const auto& e) { return !get(e.first, e.second); }),
-               order_.end());
+  if (releasedSinceCompaction_ == 0) return;
+  releasedSinceCompaction_ = 0;
+  std::erase_if(order_, [this](const auto& e) { return !get(e.first, e.second); });
 }
 
 int TweenSystem::kill(const Object* target) {
@@ -181,12 +181,12 @@ Tween& Tween::setDelay(float seconds) {
 }
 
 Tween& Tween::onStart(std::function<void()> fn) {
-  if (auto* s = system_ ? system_->get(slot_, gen_) : nullptr) s->onStart = std::move(fn);
+  if (system_ && system_->get(slot_, gen_)) system_->actions_[slot_].onStart = std::move(fn);
   return *this;
 }
 
 Tween& Tween::onComplete(std::function<void()> fn) {
-  if (auto* s = system_ ? system_->get(slot_, gen_) : nullptr) s->onComplete = std::move(fn);
+  if (system_ && system_->get(slot_, gen_)) system_->actions_[slot_].onComplete = std::move(fn);
   return *this;
 }
 

@@ -25,6 +25,7 @@ enum class LoopType : std::uint8_t { Restart, Yoyo };
 // Applies an eased fraction to the target; captures the start value when asked.
 class TweenTrack {
  public:
+  HG_POOLED
   virtual ~TweenTrack() = default;
   virtual void capture() = 0;
   virtual void apply(float eased) = 0;
@@ -111,8 +112,6 @@ class TweenSystem {
     std::unique_ptr<TweenTrack> track;
     Ref<Object> target;
     const Object* targetKey = nullptr;
-    std::function<void()> onStart;
-    std::function<void()> onComplete;
     double startTime = 0.0;  // game time at creation; elapsed is measured from it
     float duration = 0.0f;
     float delay = 0.0f;
@@ -130,8 +129,15 @@ class TweenSystem {
   void release(std::uint32_t slot);
   bool advance(std::uint32_t slot);  // false when the tween has ended
 
+  struct Actions {
+    std::function<void()> onStart;
+    std::function<void()> onComplete;
+  };
+
   World& world_;
   std::deque<Slot> slots_;
+  std::deque<Actions> actions_;  // apart from the slots: the per-frame pass never reads them
+  std::size_t releasedSinceCompaction_ = 0;
   std::vector<std::uint32_t> free_;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> order_;  // creation order
   std::size_t live_ = 0;

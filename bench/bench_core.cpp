@@ -1,0 +1,161 @@
+// Per-item costs of the runtime core, each beside the bare baseline: a plain loop of
+// virtual calls over the same number of heap objects doing the same countdown.
+
+#include "platform/core/World.h"
+#include "platform/sequence/Sequence.h"
+#include "platform/tween/Tween.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+struct BareBase {
+  virtual ~BareBase() = default;
+  virtual void tick() = 0;
+};
+struct BareCountdown final : BareBase {
+  int left = 1 << 30;
+  void tick() override {
+    if (--left == 0) left = 1 << 30;
+  }
+};
+
+struct Countdown final : Behaviour {
+  int left = 1 << 30;
+  void onUpdate() override {
+    if (--left == 0) left = 1 << 30;
+  }
+};
+struct FixedCountdown final : Behaviour {
+  int left = 1 << 30;
+  void onFixedUpdate() override {
+    if (--left == 0) left = 1 << 30;
+  }
+};
+struct Waiter final : Behaviour {
+  int wakes = 0;
+  Sequence loop() {
+    for (;;) {
+      co_await wait(0.5f);
+      ++wakes;
+    }
+  }
+};
+struct Holder final : Behaviour {
+  float v = 0.0f;
+};
+
+void perItem(benchmark::State& state) {
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+  state.counters["ns_per_item"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_BareVirtualLoop(benchmark::State& state) {
+  std::vector<std::unique_ptr<BareBase>> objects;
+  for (int64_t i = 0; i < state.range(0); ++i) objects.push_back(std::make_unique<BareCountdown>());
+  for (auto _ : state)
+    for (auto& o : objects) o->tick();
+  perItem(state);
+}
+
+// One frame with nothing but the per-frame hooks: the dispatch cost per behaviour.
+void BM_UpdateDispatch(benchmark::State& state) {
+  World world;
+  for (int64_t i = 0; i < state.range(0); ++i) world.createObject("o")->addComponent<Countdown>();
+  world.step();
+  for (auto _ : state) world.step();
+  perItem(state);
+}
+
+void BM_FixedStepDispatch(benchmark::State& state) {
+  World world;
+  world.setFixedDeltaTime(1.0f / 60.0f);
+  for (int64_t i = 0; i < state.range(0); ++i) world.createObject("o")->addComponent<FixedCountdown>();
+  world.step();
+  for (auto _ : state) world.step();
+  perItem(state);
+}
+
+// Sequences each waiting 0.5 s in a loop: cost per sequence per frame.
+void BM_WaitingSequences(benchmark::State& state) {
+  World world;
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    auto* w = world.createObject("o")->addComponent<Waiter>();
+    w->startSequence(w->loop());
+    world.step(0.5f / static_cast<float>(state.range(0)));  // spread the wake-ups
+  }
+  for (auto _ : state) world.step();
+  perItem(state);
+}
+
+void BM_RunningTweens(benchmark::State& state) {
+  World world;
+  std::vector<Holder*> holders;
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    auto* h = world.createObject("o")->addComponent<Holder>();
+    world.tweens()
+        .to<float>(h, [h] { return h->v; }, [h](float x) { h->v = x; }, 1.0f, 1.0f)
+        .setLoops(-1);
+  }
+  world.step();
+  for (auto _ : state) world.step();
+  perItem(state);
+}
+
+// Deferred calls scheduled and fired: each iteration schedules N and runs them.
+void BM_DeferredCalls(benchmark::State& state) {
+  World world;
+  auto* owner = world.createObject("o")->addComponent<Holder>();
+  int fired = 0;
+  for (auto _ : state) {
+    for (int64_t i = 0; i < state.range(0); ++i) owner->invoke(0.0f, [&fired] { ++fired; });
+    world.step();
+  }
+  benchmark::DoNotOptimize(fired);
+  perItem(state);
+}
+
+void BM_CreateDestroy(benchmark::State& state) {
+  World world;
+  std::vector<GameObject*> made;
+  made.reserve(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    made.clear();
+    for (int64_t i = 0; i < state.range(0); ++i) {
+      GameObject* o = world.createObject("o");
+      o->addComponent<Countdown>();
+      made.push_back(o);
+    }
+    for (GameObject* o : made) world.destroy(o);
+    world.step();
+  }
+  perItem(state);
+}
+
+void BM_BareCreateDestroy(benchmark::State& state) {
+  std::vector<std::unique_ptr<BareBase>> objects;
+  for (auto _ : state) {
+    for (int64_t i = 0; i < state.range(0); ++i) objects.push_back(std::make_unique<BareCountdown>());
+    objects.clear();
+  }
+  perItem(state);
+}
+
+}  // namespace
+
+#define HG_SIZES ->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)
+BENCHMARK(BM_BareVirtualLoop) HG_SIZES;
+BENCHMARK(BM_UpdateDispatch) HG_SIZES;
+BENCHMARK(BM_FixedStepDispatch) HG_SIZES;
+BENCHMARK(BM_WaitingSequences) HG_SIZES;
+BENCHMARK(BM_RunningTweens) HG_SIZES;
+BENCHMARK(BM_DeferredCalls) HG_SIZES;
+BENCHMARK(BM_CreateDestroy) HG_SIZES;
+BENCHMARK(BM_BareCreateDestroy) HG_SIZES;

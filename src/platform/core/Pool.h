@@ -1,0 +1,21 @@
+#pragma once
+// Size-class pools for the runtime's many small objects (scene objects, components,
+// tween tracks): objects of one size sit side by side, so the per-frame passes walk
+// memory in order instead of chasing the general heap. Main thread only. Sanitizer
+// builds go straight to the general heap so use-after-free stays detectable.
+
+#include <cstddef>
+
+namespace platform::pool {
+
+void* allocate(std::size_t size);
+void release(void* p, std::size_t size) noexcept;
+
+}  // namespace platform::pool
+
+// Class-specific allocation routed through the pools.
+#define HG_POOLED                                                                     \
+  static void* operator new(std::size_t size) { return ::platform::pool::allocate(size); } \
+  static void operator delete(void* p, std::size_t size) noexcept {                  \
+    ::platform::pool::release(p, size);                                               \
+  }
