@@ -66,10 +66,16 @@ struct TypeDesc {
   const std::type_info* refType = nullptr;
   bool (*refAssign)(void* ref, GameObject* object) = nullptr;  // false: no such component
   GameObject* (*refObject)(const void* ref) = nullptr;
+  // ComponentRef only: the component held, whether a component fits the field, and
+  // setting the field to one given component (which must fit).
+  Component* (*refComponent)(const void* ref) = nullptr;
+  bool (*refAccepts)(const Component* c) = nullptr;
+  void (*refSet)(void* ref, Component* c) = nullptr;
   // Asset
   AssetKind assetKind = AssetKind::Sprite;
   void (*assetAssign)(void* field, std::shared_ptr<Asset> asset) = nullptr;  // type-checked
   const Asset* (*assetGet)(const void* field) = nullptr;
+  std::shared_ptr<Asset> (*assetShared)(const void* field) = nullptr;
   // Record
   std::vector<FieldDesc> fields;
   // List
@@ -162,6 +168,13 @@ class Reflector {
   }
   Reflector& op(std::string name, void (T::*fn)(const std::string&)) {
     add(std::move(name), ArgKind::String, [fn](Component& c, const Arg& a) { (cast(c).*fn)(a.s); });
+    return *this;
+  }
+  // An enumeration argument comes from content as its integer value.
+  template <DeclaredEnum E>
+  Reflector& op(std::string name, void (T::*fn)(E)) {
+    add(std::move(name), ArgKind::Int,
+        [fn](Component& c, const Arg& a) { (cast(c).*fn)(static_cast<E>(a.i)); });
     return *this;
   }
   Reflector& op(std::string name, void (T::*fn)(GameObject*)) {
@@ -303,6 +316,11 @@ TypeDesc makeType() {
         *static_cast<X*>(p) = Ref<Target>(c);
         return c != nullptr;
       };
+      d.refComponent = [](const void* p) -> Component* { return static_cast<const X*>(p)->get(); };
+      d.refAccepts = [](const Component* c) { return dynamic_cast<const Target*>(c) != nullptr; };
+      d.refSet = [](void* p, Component* c) {
+        *static_cast<X*>(p) = Ref<Target>(dynamic_cast<Target*>(c));
+      };
     }
   } else if constexpr (IsShared<X>::value) {
     using Target = typename IsShared<X>::Target;
@@ -314,6 +332,7 @@ TypeDesc makeType() {
       *static_cast<X*>(p) = std::dynamic_pointer_cast<Target>(a);
     };
     d.assetGet = [](const void* p) -> const Asset* { return static_cast<const X*>(p)->get(); };
+    d.assetShared = [](const void* p) -> std::shared_ptr<Asset> { return *static_cast<const X*>(p); };
   } else if constexpr (IsVector<X>::value) {
     using E = typename IsVector<X>::Element;
     d.kind = FieldKind::List;

@@ -1,0 +1,22 @@
+#include "play/RegisterPlay.h"
+
+#include "play/Glue.h"
+#include "play/TaskController.h"
+#include "play/TimeCount.h"
+#include "play/gameManager.h"
+
+namespace game {
+
+void register_play(platform::Registry& registry) {
+  registry.add<gameManager>("gameManager");
+  registry.add<TaskController>("TaskController");
+  registry.add<TimeCount>("TimeCount");
+  registry.add<GameController>("GameController");
+  registry.add<MountDismountLinkedWithObjectives>("MountDismountLinkedWithObjectives");
+  registry.add<PlayerPosition>("PlayerPosition");
+  registry.add<CutScenePlayerPosition>("CutScenePlayerPosition");
+  registry.add<StartOfTheGame>("StartOfTheGame");
+  registry.add<TimeHandler>("TimeHandler");
+}
+
+}  // namespace game
