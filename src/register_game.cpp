@@ -9,11 +9,11 @@
 namespace game {
 
 void register_game(platform::Registry& registry) {
-  register_play(registry);
-  register_scripting(registry);
-  register_frontend(registry);
-  register_monetisation(registry);
-  register_audio(registry);
+  game::register_play(registry);
+  game::register_scripting(registry);
+  game::register_frontend(registry);
+  game::register_monetisation(registry);
+  game::register_audio(registry);
 }
 
 }  // namespace game

@@ -1,6 +1,184 @@
-#include <cstdio>
+// horse-game: play the game headless, run scenario playtests, or check the content.
 
-int main() {
-  std::puts("horse-game: not playable yet");
-  return 0;
+#include "horse-game/Scenario.h"
+#include "horse-game/ScriptedPlayer.h"
+#include "horse-game/Session.h"
+
+#include "register_game.h"
+
+#include "platform/RegisterPlatform.h"
+#include "platform/content/Registry.h"
+#include "platform/content/Validate.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/prefs/Prefs.h"
+
+#include <CLI/CLI.hpp>
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace {
+
+struct ServiceSwitches {
+  std::string network;
+  std::string ping;
+  std::vector<std::string> ads;
+  bool offline = false;
+
+  void add(CLI::App& cmd) {
+    cmd.add_option("--network", network, "Network reachability: none, carrier or lan");
+    cmd.add_option("--ping", ping, "Ping reply latency in seconds, or none");
+    cmd.add_option("--ads", ads, "Service settings KEY=VALUE (consent=denied, rewarded=nofill, ...)");
+    cmd.add_flag("--offline", offline, "No network at all (same as --network none)");
+  }
+
+  // False with the reason when a switch is malformed.
+  bool apply(platform::ServiceConfig& config, std::string& error) const {
+    if (offline && !config.apply("network", "none", error)) return false;
+    if (!network.empty() && !config.apply("network", network, error)) return false;
+    if (!ping.empty() && !config.apply("ping", ping, error)) return false;
+    for (const auto& a : ads) {
+      const auto eq = a.find('=');
+      if (eq == std::string::npos) {
+        error = "--ads takes KEY=VALUE, got '" + a + "'";
+        return false;
+      }
+      if (!config.apply(a.substr(0, eq), a.substr(eq + 1), error)) return false;
+    }
+    return true;
+  }
+};
+
+int play(const std::string& contentDir, const std::string& dataDir, bool fresh, std::uint64_t seed, float fps,
+         const ServiceSwitches& services, const std::string& scene, int level, int levels, double maxMinutes) {
+  app::SessionSettings settings;
+  settings.contentDir = contentDir;
+  settings.dataDir = dataDir;
+  settings.memoryStore = fresh;
+  settings.seed = seed;
+  settings.fps = fps;
+  std::string error;
+  if (!services.apply(settings.services, error)) {
+    std::cerr << "horse-game play: " << error << "\n";
+    return 2;
+  }
+  app::Session session(std::move(settings));
+  std::cout << "store: " << session.storeDescription() << "\n";
+  if (level > 0) {
+    session.prefs().setInt("FirstPlay", 1);
+    session.prefs().setInt("Level_Number", level);
+  }
+  if (!session.start(scene)) {
+    std::cerr << "horse-game play: scene '" << scene << "' could not be started\n";
+    return 1;
+  }
+  app::ScriptedPlayer player(session);
+  const double limit = maxMinutes * 60.0;
+  while (player.levelsWon() < levels && session.world().time().realtime < limit) {
+    player.update();
+    session.world().step();
+    session.printNewEntries(std::cout);
+  }
+  // Let the won level's dialog and progress show before stopping.
+  if (player.levelsWon() >= levels) {
+    session.world().run(3.0);
+    session.printNewEntries(std::cout);
+  }
+  std::cout << "levels won: " << player.levelsWon() << ", failed: " << player.levelsFailed()
+            << ", Level_Number: " << session.prefs().getInt("Level_Number") << "\n";
+  return player.levelsWon() >= levels ? 0 : 1;
+}
+
+int runScenarios(const std::string& contentDir, const std::vector<std::string>& files) {
+  app::SessionSettings settings;
+  settings.contentDir = contentDir;
+  settings.memoryStore = true;
+  app::Session session(std::move(settings));
+  int failed = 0;
+  for (const auto& path : files) {
+    std::ifstream in(path);
+    if (!in) {
+      std::cerr << "horse-game scenario: cannot read " << path << "\n";
+      return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    app::ScenarioFile file;
+    std::string error;
+    if (!app::parseScenario(path, text.str(), file, error)) {
+      std::cerr << error << "\n";
+      ++failed;
+      continue;
+    }
+    session.settings().services = platform::ServiceConfig{};
+    const app::ScenarioResult r = app::runScenario(session, file, std::cout);
+    std::cout << path << ": " << r.steps << " steps, " << r.failures << " failed\n";
+    if (r.failures > 0) ++failed;
+  }
+  return failed > 0 ? 1 : 0;
+}
+
+int validateContent(const std::string& contentDir) {
+  platform::Registry registry;
+  platform::register_platform(registry);
+  game::register_game(registry);
+  const auto findings = platform::validate(contentDir, registry);
+  for (const auto& f : findings) std::cout << f.toString() << "\n";
+  const bool errors = platform::hasErrors(findings);
+  std::cout << findings.size() << " finding(s), " << (errors ? "with errors" : "no errors") << "\n";
+  return errors ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"horse-game: a horse-riding mission game, played headless"};
+  cli.require_subcommand(1);
+  std::string contentDir = HG_DEFAULT_CONTENT_DIR;
+  cli.add_option("--content", contentDir, "The content folder")->check(CLI::ExistingDirectory);
+
+  auto* playCmd = cli.add_subcommand("play", "Play a session with the built-in scripted player");
+  std::string scene = "09_StoryMode", dataDir;
+  int level = 0, levels = 3;
+  bool fresh = false;
+  std::uint64_t seed = 1;
+  float fps = 60.0f;
+  double maxMinutes = 30.0;
+  ServiceSwitches services;
+  playCmd->add_option("--scene", scene, "Start at this scene (name or index)");
+  playCmd->add_option("--level", level, "Play this level number")->check(CLI::Range(1, 10));
+  playCmd->add_option("--levels", levels, "Stop after winning this many levels")->check(CLI::Range(1, 100));
+  playCmd->add_option("--data-dir", dataDir, "Folder of the persisted store");
+  playCmd->add_flag("--fresh", fresh, "Start from an empty store, kept in memory");
+  playCmd->add_option("--seed", seed, "Random seed");
+  playCmd->add_option("--fps", fps, "Simulated frames per second")->check(CLI::Range(1.0f, 1000.0f));
+  playCmd->add_option("--max-minutes", maxMinutes, "Stop after this much real game time");
+  services.add(*playCmd);
+
+  auto* scenarioCmd = cli.add_subcommand("scenario", "Run scenario files");
+  std::vector<std::string> files;
+  scenarioCmd->add_option("files", files, "Scenario files")->required();
+
+  auto* validateCmd = cli.add_subcommand("validate", "Check the content folder");
+  std::string validateDir;
+  validateCmd->add_option("content_dir", validateDir, "The content folder (default: the bundled one)");
+
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return cli.exit(e);
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "horse-game: " << e.what() << " (try --help)\n";
+    return 2;
+  }
+  if (*playCmd)
+    return play(contentDir, dataDir, fresh, seed, fps, services, scene, level, levels, maxMinutes);
+  if (*scenarioCmd) {
+    platform::log::setConsole(false);
+    return runScenarios(contentDir, files);
+  }
+  if (*validateCmd) return validateContent(validateDir.empty() ? contentDir : validateDir);
+  return 2;
 }

@@ -18,7 +18,8 @@ namespace game {
 using platform::AudioSource;
 
 void SoundsManager::reflect(platform::Reflector<SoundsManager>& r) {
-  r.field("Settings", &SoundsManager::Settings)
+  r.instance(&SoundsManager::instance)
+      .field("Settings", &SoundsManager::Settings)
       .field("SoundsSlider", &SoundsManager::SoundsSlider)
       .field("MusicSlider", &SoundsManager::MusicSlider)
       .field("Audio_Mixer", &SoundsManager::Audio_Mixer)

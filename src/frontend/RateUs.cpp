@@ -11,7 +11,8 @@
 namespace game {
 
 void RateUs::reflect(platform::Reflector<RateUs>& r) {
-  r.field("RateUsPopup", &RateUs::RateUsPopup)
+  r.instance(&RateUs::instance)
+      .field("RateUsPopup", &RateUs::RateUsPopup)
       .op("CheckForRateUs", &RateUs::CheckForRateUs)
       .op("GoToStoreLink", &RateUs::GoToStoreLink)
       .op("NotNow", &RateUs::NotNow);

@@ -19,7 +19,8 @@ platform::Tween fadeTo(Image& image, float alpha, float duration) {
 }  // namespace
 
 void TaskController::reflect(platform::Reflector<TaskController>& r) {
-  r.field("Tasks", &TaskController::Tasks)
+  r.instance(&TaskController::instance)
+      .field("Tasks", &TaskController::Tasks)
       .field("Fader", &TaskController::Fader)
       .field("CurrentTaskNumber", &TaskController::CurrentTaskNumber)
       .op("TaskUpdate", &TaskController::TaskUpdate)

@@ -14,7 +14,8 @@
 namespace game {
 
 void TimeCount::reflect(platform::Reflector<TimeCount>& r) {
-  r.field("timeRemaining", &TimeCount::timeRemaining)
+  r.instance(&TimeCount::instance)
+      .field("timeRemaining", &TimeCount::timeRemaining)
       .field("timerIsRunning", &TimeCount::timerIsRunning)
       .field("LevelCompleteBool", &TimeCount::LevelCompleteBool)
       .field("LevelFail", &TimeCount::LevelFail)

@@ -30,7 +30,8 @@ namespace game {
 using platform::GameObject;
 
 void gameManager::reflect(platform::Reflector<gameManager>& r) {
-  r.field("AdFailScenerio", &gameManager::AdFailScenerio)
+  r.instance(&gameManager::instance)
+      .field("AdFailScenerio", &gameManager::AdFailScenerio)
       .field("gameMode", &gameManager::gameMode)
       .field("gameStatus", &gameManager::gameStatus)
       .field("mountStatus", &gameManager::mountStatus)

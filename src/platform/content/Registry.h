@@ -113,6 +113,8 @@ struct ComponentType {
   std::vector<FieldDesc> fields;
   std::vector<OpDesc> ops;
   std::vector<ContentRule> rules;
+  // The live class-wide instance, for types that keep one (empty otherwise).
+  std::function<Component*()> instance;
 
   const FieldDesc* field(std::string_view n) const {
     for (auto& f : fields)
@@ -183,6 +185,12 @@ class Reflector {
     return *this;
   }
 
+  // Names the class-wide `instance` handle, so tools can reach the live one by type.
+  Reflector& instance(Ref<T>* handle) {
+    if (instance_) *instance_ = [handle]() -> Component* { return handle->get(); };
+    return *this;
+  }
+
   // A content rule, checked by validation on the built scene.
   Reflector& rule(std::function<void(const T&, std::vector<RuleFinding>&)> check) {
     if (rules_)
@@ -225,6 +233,9 @@ class Reflector {
   std::vector<FieldDesc>& fields_;
   std::vector<OpDesc>* ops_;
   std::vector<ContentRule>* rules_;
+
+ public:
+  std::function<Component*()>* instance_ = nullptr;  // set by Registry::add
 };
 
 template <class T>
@@ -378,6 +389,7 @@ class Registry {
     t->isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
     if constexpr (Reflected<T>) {
       Reflector<T> r(t->fields, &t->ops, &t->rules);
+      r.instance_ = &t->instance;
       T::reflect(r);
     }
     return insert(std::move(t));

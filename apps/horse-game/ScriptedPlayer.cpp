@@ -1,0 +1,180 @@
+#include "horse-game/ScriptedPlayer.h"
+
+#include "horse-game/Session.h"
+
+#include "play/TaskController.h"
+#include "play/gameManager.h"
+#include "scripting/Dialogue.h"
+#include "scripting/Triggers.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/input/InputSystem.h"
+#include "platform/nav/NavSystem.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
+
+#include <glm/geometric.hpp>
+
+namespace app {
+
+using game::gameManager;
+using game::GameStatus;
+using platform::GameObject;
+using platform::Vec3;
+
+namespace {
+constexpr float kReach = 1.0f;
+
+float flatDistance(const Vec3& a, const Vec3& b) {
+  return glm::length(Vec3(a.x - b.x, 0.0f, a.z - b.z));
+}
+
+// A target is reached when the rider stands in its trigger or close to it.
+bool reached(GameObject& riderObject, GameObject& target) {
+  const Vec3 p = riderObject.transform().position();
+  if (auto* c = target.getComponent<platform::Collider>()) {
+    const auto box = c->bounds();
+    if (p.x >= box.min.x - kReach && p.x <= box.max.x + kReach && p.z >= box.min.z - kReach &&
+        p.z <= box.max.z + kReach)
+      return true;
+  }
+  return flatDistance(p, target.transform().position()) < kReach;
+}
+}  // namespace
+
+ScriptedPlayer::ScriptedPlayer(Session& session) : session_(session) {}
+
+platform::World& ScriptedPlayer::world() { return session_.world(); }
+
+GameObject* ScriptedPlayer::rider() {
+  // The mounted horse carries the "Player" tag while riding; on foot the rider does.
+  for (GameObject* o : world().findAllWithTag("Player"))
+    if (o->getComponent<platform::CharacterController>()) return o;
+  return world().findWithTag("Player");
+}
+
+GameObject* ScriptedPlayer::objective() {
+  GameObject* best = nullptr;
+  float bestDistance = 1e30f;
+  GameObject* me = rider();
+  const Vec3 from = me ? me->transform().position() : Vec3(0.0f);
+  auto consider = [&](GameObject& o) {
+    const float d = flatDistance(from, o.transform().position());
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = &o;
+    }
+  };
+  world().forEachObject([&](GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    const bool zone = o.getComponent<game::TaskOnTrigger>() != nullptr &&
+                      !o.getComponent<game::TaskOnTrigger>()->TaskDone;
+    const bool named = (o.name() == "TaskUpdate" || o.name() == "LevelComplete") &&
+                       o.getComponent<platform::Collider>() != nullptr;
+    if (zone || named) consider(o);
+  });
+  return best;
+}
+
+bool ScriptedPlayer::clickIn(GameObject* panel, const char* preferredName) {
+  if (!panel || !panel->activeInHierarchy()) return false;
+  auto buttons = panel->getComponentsInChildren<platform::Button>();
+  platform::Button* choice = nullptr;
+  for (auto* b : buttons)
+    if (b->gameObject().name() == preferredName) choice = b;
+  if (!choice && !buttons.empty()) choice = buttons.front();
+  if (!choice) return false;
+  return world().system<platform::UiSystem>().click(*choice).clicked();
+}
+
+void ScriptedPlayer::steerTowards(GameObject& mover, const Vec3& target) {
+  auto& nav = world().system<platform::NavSystem>();
+  const Vec3 here = mover.transform().position();
+  if (pathTarget_.get() == nullptr || path_.empty() || corner_ >= path_.size() ||
+      flatDistance(path_.back(), target) > 0.5f) {
+    path_ = nav.hasMesh() ? nav.calculatePath(here, target).corners : std::vector<Vec3>{};
+    if (path_.empty()) path_ = {here, target};
+    corner_ = 1;
+  }
+  while (corner_ < path_.size() && flatDistance(here, path_[corner_]) < 0.3f) ++corner_;
+  const Vec3 next = corner_ < path_.size() ? path_[corner_] : target;
+  Vec3 dir = next - here;
+  dir.y = 0.0f;
+  const float length = glm::length(dir);
+  if (length < 1e-4f) return;
+  dir /= length;
+  const float dt = world().time().deltaTime;
+  const float step = std::min(length, rideSpeed * dt);
+  mover.transform().setRotation(platform::math::lookRotation(dir));
+  if (auto* cc = mover.getComponent<platform::CharacterController>())
+    cc->move(dir * step + Vec3(0.0f, -9.8f * dt * dt * 10.0f, 0.0f));
+  else
+    mover.transform().setPosition(here + dir * step);
+}
+
+void ScriptedPlayer::update() {
+  gameManager* gm = gameManager::instance.get();
+  if (!gm) return;
+  if (manager_.get() != gm) {
+    manager_ = platform::Ref<platform::Component>(gm);
+    outcomeSeen_ = false;
+    path_.clear();
+  }
+  const double now = world().time().realtime;
+  if (gm->gameStatus == GameStatus::LevelComplete || gm->gameStatus == GameStatus::GameOver) {
+    if (!outcomeSeen_) {
+      outcomeSeen_ = true;
+      if (gm->gameStatus == GameStatus::LevelComplete)
+        ++levelsWon_;
+      else
+        ++levelsFailed_;
+    }
+  }
+  if (now >= nextClick_) {
+    nextClick_ = now + 0.5;
+    auto dialog = [&](std::size_t i) { return i < gm->Dialogs.size() ? gm->Dialogs[i].get() : nullptr; };
+    if (gm->gameStatus == GameStatus::Start && gm->Story && gm->Story->activeInHierarchy()) {
+      if (!clickIn(gm->Story.get(), "OK")) gm->OK_Objective();
+      return;
+    }
+    if (clickIn(dialog(gameManager::kCompleteDialog), "Next")) return;
+    if (clickIn(dialog(gameManager::kLastLevelDialog), "Next")) return;
+    if (clickIn(dialog(gameManager::kFailDialog), "Retry")) return;
+  }
+  if (gm->gameStatus != GameStatus::GamePlaying) return;
+  for (auto* chat : world().findObjectsOfType<game::DialogueControllers>()) {
+    if (!chat->IsCompleted && now >= nextSpace_) {
+      world().system<platform::InputSystem>().driver().press("Space");
+      nextSpace_ = now + 1.0;
+    }
+    if (!chat->IsCompleted) return;
+  }
+  GameObject* me = rider();
+  GameObject* goal = objective();
+  if (!me || !goal) return;
+  if (pathTarget_.get() != goal) {
+    pathTarget_ = platform::Ref<GameObject>(goal);
+    path_.clear();
+  }
+  if (!reached(*me, *goal)) steerTowards(*me, goal->transform().position());
+}
+
+bool ScriptedPlayer::rideTo(GameObject& target, double timeLimit) {
+  const double end = world().time().realtime + timeLimit;
+  platform::Ref<GameObject> goal(&target);
+  path_.clear();
+  pathTarget_ = goal;
+  while (world().time().realtime < end) {
+    GameObject* me = rider();
+    if (!me || !goal) return false;
+    if (reached(*me, *goal)) return true;
+    steerTowards(*me, goal->transform().position());
+    world().step();
+  }
+  return false;
+}
+
+}  // namespace app

@@ -1,0 +1,55 @@
+#pragma once
+// The built-in player of headless runs: it presses OK on the story panel, rides to the
+// current objective along the navigation path, steps chats with Space and takes the
+// dialog buttons, until the level is won; then it goes on with the next level.
+
+#include "platform/core/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+class GameObject;
+class World;
+}  // namespace platform
+
+namespace app {
+
+class Session;
+
+class ScriptedPlayer {
+ public:
+  explicit ScriptedPlayer(Session& session);
+
+  // One frame of play, before the world steps.
+  void update();
+  // Steps the world until the rider is within reach of target; false after timeLimit.
+  bool rideTo(platform::GameObject& target, double timeLimit);
+
+  int levelsWon() const { return levelsWon_; }
+  int levelsFailed() const { return levelsFailed_; }
+  float rideSpeed = 7.0f;  // metres per second
+
+ private:
+  platform::World& world();
+  platform::GameObject* rider();
+  platform::GameObject* objective();
+  bool clickIn(platform::GameObject* panel, const char* preferredName);
+  void steerTowards(platform::GameObject& mover, const platform::Vec3& target);
+
+  Session& session_;
+  platform::Ref<platform::Component> manager_;  // the gameplay manager of the current attempt
+  int levelsWon_ = 0;
+  int levelsFailed_ = 0;
+  bool outcomeSeen_ = false;
+  double nextSpace_ = 0.0;
+  double nextClick_ = 0.0;
+  platform::Ref<platform::GameObject> pathTarget_;
+  std::vector<platform::Vec3> path_;
+  std::size_t corner_ = 0;
+};
+
+}  // namespace app

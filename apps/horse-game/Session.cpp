@@ -1,0 +1,124 @@
+#include "horse-game/Session.h"
+
+#include "register_game.h"
+
+#include "platform/RegisterPlatform.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/content/SceneLoader.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/prefs/MemoryPrefs.h"
+#include "platform/prefs/SqlitePrefs.h"
+#include "platform/timeline/Timeline.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiObserver.h"
+#include "platform/ui/UiSystem.h"
+
+#include <fmt/format.h>
+
+#include <ostream>
+
+namespace app {
+
+using platform::Timeline;
+
+// Routes what the presentation layers observe into the timeline.
+struct Session::Observers final : platform::UiObserver, platform::AudioObserver {
+  Timeline* timeline = nullptr;
+
+  void textChanged(const platform::Text& t) override {
+    if (timeline) timeline->textSet(t.gameObject().path(), t.text);
+  }
+  void spriteChanged(const platform::Image& i) override {
+    if (timeline) timeline->spriteSet(i.gameObject().path(), i.sprite ? i.sprite->name : "none");
+  }
+  void clicked(const platform::Selectable& s) override {
+    if (timeline) timeline->clicked(s.gameObject().path());
+  }
+  void soundChanged(const platform::SoundNote& n) override {
+    if (!timeline) return;
+    switch (n.action) {
+      case platform::SoundAction::Start:
+      case platform::SoundAction::OneShot:
+      case platform::SoundAction::Resume: timeline->soundStarted(n.source, n.clip, n.volume); break;
+      case platform::SoundAction::Pause: timeline->soundPaused(n.source, n.clip); break;
+      case platform::SoundAction::Stop: timeline->soundStopped(n.source, n.clip); break;
+      case platform::SoundAction::Ended: break;
+    }
+  }
+};
+
+Session::Session(SessionSettings settings) : settings_(std::move(settings)) {
+  platform::register_platform(registry_);
+  game::register_game(registry_);
+  if (settings_.memoryStore) {
+    prefs_ = std::make_unique<platform::MemoryPrefs>();
+  } else {
+    const auto path = settings_.dataDir.empty() ? platform::SqlitePrefs::defaultPath()
+                                                : settings_.dataDir / "prefs.db";
+    prefs_ = std::make_unique<platform::SqlitePrefs>(path);
+  }
+  content_ = std::make_shared<platform::ContentSceneSource>(settings_.contentDir, registry_);
+}
+
+Session::~Session() {
+  world_.reset();
+  if (prefs_) prefs_->flush();
+}
+
+void Session::resetStore() {
+  world_.reset();
+  prefs_ = std::make_unique<platform::MemoryPrefs>();
+}
+
+std::string Session::storeDescription() const {
+  if (auto* sql = dynamic_cast<const platform::SqlitePrefs*>(prefs_.get()))
+    return fmt::format("{} ({})", sql->path().string(), platform::toString(sql->openState()));
+  return "in memory";
+}
+
+Timeline& Session::timeline() { return world_->system<Timeline>(); }
+
+bool Session::start(std::string_view scene) {
+  if (world_) prefs_->flush();
+  world_.reset();
+  observers_.reset();
+  printed_ = 0;
+  platform::World::Settings ws;
+  ws.seed = settings_.seed;
+  ws.realDelta = settings_.fps > 0.0f ? 1.0f / settings_.fps : 1.0f / 60.0f;
+  world_ = std::make_unique<platform::World>(ws);
+  platform::World& w = *world_;
+  w.setPrefs(prefs_.get());
+  w.setRegistry(&registry_);
+  w.setSceneSource(content_);
+  Timeline& tl = w.system<Timeline>();
+  tl.attachPrefs(*prefs_);
+  settings_.services.applyTo(w);
+  observers_ = std::make_unique<Observers>();
+  observers_->timeline = &tl;
+  w.system<platform::UiSystem>().addObserver(observers_.get());
+  w.system<platform::AudioSystem>().addObserver(observers_.get());
+
+  int index = -1;
+  if (!scene.empty() && scene.find_first_not_of("0123456789") == std::string_view::npos)
+    index = std::stoi(std::string(scene));
+  else
+    index = w.sceneIndexOf(scene);
+  if (index < 0 || index >= content_->sceneCount()) {
+    platform::log::errorf("Scene '{}' is not in the scene list", scene);
+    return false;
+  }
+  return w.loadSceneNow(index);
+}
+
+void Session::printNewEntries(std::ostream& out) {
+  if (!world_) return;
+  Timeline& tl = timeline();
+  for (const auto& e : tl.since(printed_)) out << Timeline::format(e) << '\n';
+  printed_ = tl.endIndex();
+}
+
+}  // namespace app

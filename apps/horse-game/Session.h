@@ -1,0 +1,70 @@
+#pragma once
+// One run of the game: the registry, the preferences store, the content, and a world
+// made fresh for each start, with its services and timeline wired up.
+
+#include "platform/content/Registry.h"
+#include "platform/services/ServiceConfig.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+class World;
+class Timeline;
+class Prefs;
+class ContentSceneSource;
+}  // namespace platform
+
+namespace app {
+
+struct SessionSettings {
+  std::filesystem::path contentDir;
+  std::filesystem::path dataDir;  // empty: the default data folder
+  bool memoryStore = false;       // an empty store that is never written to disk
+  std::uint64_t seed = 1;
+  float fps = 60.0f;
+  platform::ServiceConfig services;
+};
+
+class Session {
+ public:
+  explicit Session(SessionSettings settings);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // A fresh world on the same store, then the scene by name or index. False (logged)
+  // when the scene is unknown or its content is broken.
+  bool start(std::string_view scene);
+
+  platform::World& world() { return *world_; }
+  bool hasWorld() const { return world_ != nullptr; }
+  platform::Timeline& timeline();
+  platform::Prefs& prefs() { return *prefs_; }
+  const platform::Registry& registry() const { return registry_; }
+  platform::ContentSceneSource& content() { return *content_; }
+  SessionSettings& settings() { return settings_; }
+  // Replaces the store with an empty in-memory one (scenario `fresh`).
+  void resetStore();
+  std::string storeDescription() const;
+
+  // Prints timeline entries recorded since the last call.
+  void printNewEntries(std::ostream& out);
+
+ private:
+  SessionSettings settings_;
+  platform::Registry registry_;
+  std::unique_ptr<platform::Prefs> prefs_;
+  std::shared_ptr<platform::ContentSceneSource> content_;
+  std::unique_ptr<platform::World> world_;
+  struct Observers;
+  std::unique_ptr<Observers> observers_;
+  std::size_t printed_ = 0;
+};
+
+}  // namespace app
