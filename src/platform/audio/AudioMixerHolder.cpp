@@ -1,0 +1,24 @@
+#include "platform/audio/AudioMixerHolder.h"
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/content/Registry.h"
+#include "platform/core/World.h"
+
+namespace platform {
+
+void AudioMixerHolder::reflect(Reflector<AudioMixerHolder>& r) {
+  r.field("mixerName", &AudioMixerHolder::mixerName)
+      .field("exposedParameters", &AudioMixerHolder::exposedParameters);
+}
+
+void AudioMixerHolder::onCreate() { mixer(); }
+
+AudioMixer& AudioMixerHolder::mixer() {
+  if (!mixer_) {
+    const std::string& n = mixerName.empty() ? name() : mixerName;
+    mixer_ = &world().system<AudioSystem>().defineMixer(n, exposedParameters);
+  }
+  return *mixer_;
+}
+
+}  // namespace platform

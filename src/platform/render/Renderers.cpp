@@ -1,0 +1,110 @@
+#include "platform/render/Renderers.h"
+
+#include "platform/content/Registry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/render/Materials.h"
+
+namespace platform {
+
+void Renderer::reflect(Reflector<Renderer>& r) {
+  r.field("sharedMaterials", &Renderer::sharedMaterials);
+}
+
+void Renderer::onCreate() { sync(); }
+
+void Renderer::sync() {
+  const std::size_t n = sharedMaterials.size();
+  instances_.resize(n);
+  copiedFrom_.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (copiedFrom_[i] == sharedMaterials[i]) continue;
+    copiedFrom_[i] = sharedMaterials[i];
+    instances_[i] = materials::instantiate(sharedMaterials[i]);
+  }
+}
+
+const std::vector<std::shared_ptr<Material>>& Renderer::materials() {
+  sync();
+  return instances_;
+}
+
+std::shared_ptr<Material> Renderer::material() {
+  sync();
+  return instances_.empty() ? nullptr : instances_.front();
+}
+
+Material* Renderer::materialAt(int index) {
+  sync();
+  if (index < 0 || static_cast<std::size_t>(index) >= instances_.size()) return nullptr;
+  return instances_[static_cast<std::size_t>(index)].get();
+}
+
+std::shared_ptr<Material> Renderer::sharedMaterial() const {
+  return sharedMaterials.empty() ? nullptr : sharedMaterials.front();
+}
+
+void Renderer::setMaterial(std::shared_ptr<Material> shared) {
+  if (sharedMaterials.empty())
+    sharedMaterials.push_back(std::move(shared));
+  else
+    sharedMaterials.front() = std::move(shared);
+  // Assigning the asset already in the slot still gives a fresh copy of it.
+  if (!copiedFrom_.empty()) copiedFrom_.front().reset();
+  if (!instances_.empty()) instances_.front().reset();
+  sync();
+}
+
+void Renderer::setMaterials(std::vector<std::shared_ptr<Material>> shared) {
+  sharedMaterials = std::move(shared);
+  instances_.clear();
+  copiedFrom_.clear();
+  sync();
+}
+
+void MeshRenderer::reflect(Reflector<MeshRenderer>& r) { r.base<Renderer>(); }
+
+void SkinnedMeshRenderer::reflect(Reflector<SkinnedMeshRenderer>& r) {
+  r.base<Renderer>().field("sharedMesh", &SkinnedMeshRenderer::sharedMesh);
+}
+
+void SpriteRenderer::reflect(Reflector<SpriteRenderer>& r) {
+  r.base<Renderer>()
+      .field("sprite", &SpriteRenderer::sprite)
+      .field("color", &SpriteRenderer::color);
+}
+
+void LineRenderer::reflect(Reflector<LineRenderer>& r) {
+  r.base<Renderer>()
+      .field("positions", &LineRenderer::positions)
+      .field("startWidth", &LineRenderer::startWidth)
+      .field("endWidth", &LineRenderer::endWidth)
+      .field("useWorldSpace", &LineRenderer::useWorldSpace)
+      .field("loop", &LineRenderer::loop);
+}
+
+void LineRenderer::setPositionCount(int count) {
+  positions.resize(count > 0 ? static_cast<std::size_t>(count) : 0u, Vec3(0.0f));
+}
+
+bool LineRenderer::setPosition(int index, const Vec3& point) {
+  if (index < 0 || index >= positionCount()) {
+    log::warningf("LineRenderer on '{}': point {} is out of range (count {})", gameObject().path(),
+                  index, positionCount());
+    return false;
+  }
+  positions[static_cast<std::size_t>(index)] = point;
+  return true;
+}
+
+Vec3 LineRenderer::getPosition(int index) const {
+  if (index < 0 || index >= positionCount()) return Vec3(0.0f);
+  return positions[static_cast<std::size_t>(index)];
+}
+
+void LineRenderer::setWidth(float start, float end) {
+  startWidth = start;
+  endWidth = end;
+}
+
+}  // namespace platform

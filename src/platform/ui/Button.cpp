@@ -1,0 +1,13 @@
+#include "platform/ui/Button.h"
+
+#include "platform/content/Registry.h"
+
+namespace platform {
+
+void Button::reflect(Reflector<Button>& r) {
+  r.base<Selectable>().field("onClick", &Button::onClick);
+}
+
+void Button::activate(Vec2 /*screenPoint*/) { onClick.invoke(); }
+
+}  // namespace platform

@@ -1,0 +1,25 @@
+#include "platform/ui/CanvasGroup.h"
+
+#include "platform/content/Registry.h"
+
+#include <cmath>
+
+namespace platform {
+
+void CanvasGroup::reflect(Reflector<CanvasGroup>& r) {
+  r.field("alpha", &CanvasGroup::alpha)
+      .field("interactable", &CanvasGroup::interactable)
+      .field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+      .op("setAlpha", &CanvasGroup::setAlpha)
+      .rule([](const CanvasGroup& g, std::vector<RuleFinding>& out) {
+        if (!(g.alpha >= 0.0f && g.alpha <= 1.0f))
+          out.push_back({"alpha", "alpha must lie in [0, 1]"});
+      });
+}
+
+void CanvasGroup::setAlpha(float value) {
+  if (std::isnan(value)) return;
+  alpha = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+}
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+#include "platform/ui/Image.h"
+
+#include "platform/content/Assets.h"
+#include "platform/content/Registry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
+
+#include <cmath>
+
+namespace platform {
+
+void Image::reflect(Reflector<Image>& r) {
+  r.field("sprite", &Image::sprite)
+      .field("color", &Image::color)
+      .field("fillAmount", &Image::fillAmount)
+      .field("raycastTarget", &Image::raycastTarget)
+      .op("setNativeSize", &Image::setNativeSize)
+      .op("setFillAmount", &Image::setFillAmount)
+      .rule([](const Image& i, std::vector<RuleFinding>& out) {
+        if (!(i.fillAmount >= 0.0f && i.fillAmount <= 1.0f))
+          out.push_back({"fillAmount", "fill amount must lie in [0, 1]"});
+      });
+}
+
+void Image::setSprite(std::shared_ptr<Sprite> value) {
+  if (value == sprite) return;
+  sprite = std::move(value);
+  notifyUi(world(), [this](UiObserver& o) { o.spriteChanged(*this); });
+}
+
+void Image::setAlpha(float alpha) {
+  if (std::isnan(alpha)) return;
+  color.a = math::clamp01(alpha);
+}
+
+void Image::setFillAmount(float amount) {
+  if (std::isnan(amount)) return;
+  const float clamped = math::clamp01(amount);
+  if (clamped == fillAmount) return;
+  fillAmount = clamped;
+  notifyUi(world(), [this](UiObserver& o) { o.fillChanged(*this); });
+}
+
+void Image::setNativeSize() {
+  auto* rect = gameObject().getComponent<UiRect>();
+  if (!sprite || !rect) {
+    log::warningf("Image '{}' has no {}; native size skipped", gameObject().path(),
+                  sprite ? "UiRect" : "sprite");
+    return;
+  }
+  rect->setSize(sprite->nativeSize);
+}
+
+}  // namespace platform

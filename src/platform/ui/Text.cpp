@@ -1,0 +1,28 @@
+#include "platform/ui/Text.h"
+
+#include "platform/content/Registry.h"
+#include "platform/ui/UiSystem.h"
+
+#include <cmath>
+
+namespace platform {
+
+void Text::reflect(Reflector<Text>& r) {
+  r.field("text", &Text::text)
+      .field("color", &Text::color)
+      .field("fontSize", &Text::fontSize)
+      .op("setText", &Text::setText);
+}
+
+void Text::setText(std::string value) {
+  if (value == text) return;
+  text = std::move(value);
+  notifyUi(world(), [this](UiObserver& o) { o.textChanged(*this); });
+}
+
+void Text::setAlpha(float alpha) {
+  if (std::isnan(alpha)) return;
+  color.a = math::clamp01(alpha);
+}
+
+}  // namespace platform
