@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <mutex>
 
 namespace platform::log {
 namespace {
@@ -14,6 +15,8 @@ namespace {
 constexpr std::size_t kMaxLines = 200000;
 
 struct State {
+  // Lines may come from a service's worker thread; listeners run outside the lock.
+  std::recursive_mutex mutex;
   std::vector<LogLine> lines;
   std::map<int, Listener> listeners;
   int nextListener = 1;
@@ -37,6 +40,7 @@ State& state() {
 
 void write(LogLevel level, std::string_view text) {
   State& s = state();
+  std::unique_lock lock(s.mutex);
   if (s.lines.size() >= kMaxLines) {
     s.lines.erase(s.lines.begin(), s.lines.begin() + static_cast<std::ptrdiff_t>(kMaxLines / 2));
   }
@@ -49,15 +53,18 @@ void write(LogLevel level, std::string_view text) {
     }
   }
   if (!s.listeners.empty()) {
-    const LogLine& line = s.lines.back();
-    LogLine copy = line;  // a listener may log, which can reallocate the record
+    LogLine copy = s.lines.back();  // a listener may log, which can reallocate the record
     auto listeners = s.listeners;
+    lock.unlock();
     for (auto& [id, fn] : listeners) fn(copy);
   }
 }
 
 const std::vector<LogLine>& lines() { return state().lines; }
-void clear() { state().lines.clear(); }
+void clear() {
+  std::lock_guard lock(state().mutex);
+  state().lines.clear();
+}
 
 bool contains(std::string_view text) { return count(text) > 0; }
 
@@ -71,11 +78,15 @@ void setConsole(bool enabled) { state().console = enabled; }
 
 int addListener(Listener listener) {
   State& s = state();
+  std::lock_guard lock(s.mutex);
   int id = s.nextListener++;
   s.listeners.emplace(id, std::move(listener));
   return id;
 }
 
-void removeListener(int id) { state().listeners.erase(id); }
+void removeListener(int id) {
+  std::lock_guard lock(state().mutex);
+  state().listeners.erase(id);
+}
 
 }  // namespace platform::log

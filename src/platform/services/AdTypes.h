@@ -1,0 +1,52 @@
+#pragma once
+// Small types shared by the simulated advert SDK's classes.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace platform {
+
+namespace ad_detail {
+struct AdCore;
+}
+
+enum class AdFormat : std::uint8_t { Banner, Interstitial, Rewarded, AppOpen };
+const char* adFormatName(AdFormat format);  // "banner", "interstitial", "rewarded", "appopen"
+
+enum class BannerSize : std::uint8_t { Standard, Smart, MediumRectangle };
+enum class BannerPosition : std::uint8_t {
+  Top,
+  Bottom,
+  TopLeft,
+  TopRight,
+  BottomLeft,
+  BottomRight,
+  Center,
+};
+
+struct AdReward {
+  double amount = 0.0;
+  std::string type;
+};
+
+struct AdValue {
+  std::int64_t valueMicros = 0;
+  std::string currencyCode;
+};
+
+struct AdInitStatus {
+  bool ready = true;
+  std::string description;
+};
+
+using AdRewardHandler = std::function<void(const AdReward&)>;
+using AdErrorHandler = std::function<void(const std::string& error)>;
+
+// Only the SDK makes adverts and banner views.
+class AdKey {
+  friend struct ad_detail::AdCore;
+  AdKey() = default;
+};
+
+}  // namespace platform
