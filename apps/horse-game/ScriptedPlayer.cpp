@@ -13,6 +13,7 @@
 #include "platform/nav/NavSystem.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
+#include "platform/services/HorseRiderController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
 
@@ -26,7 +27,7 @@ using platform::GameObject;
 using platform::Vec3;
 
 namespace {
-constexpr float kReach = 1.0f;
+constexpr float kReach = 0.5f;
 
 float flatDistance(const Vec3& a, const Vec3& b) {
   return glm::length(Vec3(a.x - b.x, 0.0f, a.z - b.z));
@@ -37,9 +38,11 @@ bool reached(GameObject& riderObject, GameObject& target) {
   const Vec3 p = riderObject.transform().position();
   if (auto* c = target.getComponent<platform::Collider>()) {
     const auto box = c->bounds();
-    if (p.x >= box.min.x - kReach && p.x <= box.max.x + kReach && p.z >= box.min.z - kReach &&
-        p.z <= box.max.z + kReach)
+    // Inside the zone, not just near it: its trigger has to have fired.
+    if (p.x > box.min.x + kReach && p.x < box.max.x - kReach && p.z > box.min.z + kReach &&
+        p.z < box.max.z - kReach)
       return true;
+    return false;
   }
   return flatDistance(p, target.transform().position()) < kReach;
 }
@@ -50,7 +53,8 @@ ScriptedPlayer::ScriptedPlayer(Session& session) : session_(session) {}
 platform::World& ScriptedPlayer::world() { return session_.world(); }
 
 GameObject* ScriptedPlayer::rider() {
-  // The mounted horse carries the "Player" tag while riding; on foot the rider does.
+  for (auto* horse : world().findObjectsOfType<platform::AnimalController>())
+    if (horse->isActiveAndEnabled() && horse->mounted) return &horse->gameObject();
   for (GameObject* o : world().findAllWithTag("Player"))
     if (o->getComponent<platform::CharacterController>()) return o;
   return world().findWithTag("Player");
@@ -106,6 +110,10 @@ void ScriptedPlayer::steerTowards(GameObject& mover, const Vec3& target) {
   const float length = glm::length(dir);
   if (length < 1e-4f) return;
   dir /= length;
+  if (auto* horse = mover.getComponent<platform::AnimalController>(); horse && horse->takesInput()) {
+    horse->steerTowards(next, true, 0.2f);
+    return;
+  }
   const float dt = world().time().deltaTime;
   const float step = std::min(length, rideSpeed * dt);
   mover.transform().setRotation(platform::math::lookRotation(dir));

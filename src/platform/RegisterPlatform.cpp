@@ -2,8 +2,10 @@
 
 #include "platform/anim/RegisterAnim.h"
 #include "platform/audio/RegisterAudio.h"
+#include "platform/nav/RegisterNav.h"
 #include "platform/physics/RegisterPhysics.h"
 #include "platform/render/RegisterRender.h"
+#include "platform/services/HorseRiderRegister.h"
 #include "platform/ui/RegisterUi.h"
 
 namespace platform {
@@ -14,6 +16,8 @@ void register_platform(Registry& registry) {
   platform::register_render(registry);
   platform::register_anim(registry);
   platform::register_physics(registry);
+  platform::register_nav(registry);
+  platform::register_rider(registry);
 }
 
 }  // namespace platform

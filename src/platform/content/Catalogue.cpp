@@ -1,0 +1,190 @@
+#include "platform/content/Catalogue.h"
+
+#include "platform/content/ContentJson.h"
+#include "platform/core/GameObject.h"
+
+#include <fmt/core.h>
+
+#include <charconv>
+
+namespace platform {
+
+using content::Json;
+using content::Pointer;
+
+Catalogue::Catalogue() {
+  layers[kLayerDefault] = "Default";
+  layers[kLayerIgnoreRaycast] = "Ignore Raycast";
+}
+
+int Catalogue::layerIndex(std::string_view name) const {
+  if (name.empty()) return -1;
+  for (std::size_t i = 0; i < layers.size(); ++i)
+    if (layers[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+const std::string& Catalogue::layerName(int layer) const {
+  static const std::string none;
+  if (layer < 0 || layer >= kLayerCount) return none;
+  return layers[static_cast<std::size_t>(layer)];
+}
+
+int Catalogue::sceneIndex(std::string_view name) const {
+  for (std::size_t i = 0; i < scenes.size(); ++i)
+    if (scenes[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+namespace {
+
+struct Reader {
+  std::string file;
+  std::vector<Finding>& out;
+  Pointer at;
+  bool failed = false;
+
+  void error(std::string message) {
+    out.push_back(Finding{Finding::Severity::Error, file, at.str(), std::move(message)});
+    failed = true;
+  }
+  const std::string* string(const Json& v, const char* what) {
+    if (!v.is_string() || v.get_ref<const std::string&>().empty()) {
+      error(fmt::format("{} must be a non-empty string, got {}", what, content::jsonKind(v)));
+      return nullptr;
+    }
+    return &v.get_ref<const std::string&>();
+  }
+  const std::string* contentPath(const Json& v, const char* what) {
+    const std::string* s = string(v, what);
+    if (s && !content::isSafeContentPath(*s)) {
+      error(fmt::format("'{}' must be a path inside the content folder ('scenes/Menu.json')", *s));
+      return nullptr;
+    }
+    return s;
+  }
+};
+
+void readScenes(Reader& r, const Json& list, Catalogue& cat) {
+  if (!list.is_array()) {
+    r.error(fmt::format("expected an array of scenes, got {}", content::jsonKind(list)));
+    return;
+  }
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    Pointer::Scope s(r.at, i);
+    const Json& e = list[i];
+    if (!e.is_object()) {
+      r.error(fmt::format("expected {{\"name\": ..., \"file\": ...}}, got {}", content::jsonKind(e)));
+      continue;
+    }
+    SceneEntry entry;
+    for (auto& [key, value] : e.items()) {
+      Pointer::Scope k(r.at, key);
+      if (key == "name") {
+        if (auto* n = r.string(value, "a scene name")) {
+          if (cat.sceneIndex(*n) >= 0)
+            r.error(fmt::format("scene '{}' is listed twice", *n));
+          entry.name = *n;
+        }
+      } else if (key == "file") {
+        if (auto* f = r.contentPath(value, "a scene file")) entry.file = *f;
+      } else {
+        r.error(fmt::format("unknown key '{}' (a scene has: name, file)", key));
+      }
+    }
+    if (!e.contains("name")) r.error("a scene needs a name");
+    if (!e.contains("file")) r.error("a scene needs a file");
+    cat.scenes.push_back(std::move(entry));
+  }
+}
+
+void readLayers(Reader& r, const Json& layers, Catalogue& cat) {
+  if (!layers.is_object()) {
+    r.error(fmt::format("expected an object of layer number to name, got {}", content::jsonKind(layers)));
+    return;
+  }
+  const Catalogue fixed;
+  for (auto& [key, value] : layers.items()) {
+    Pointer::Scope k(r.at, key);
+    int n = -1;
+    auto res = std::from_chars(key.data(), key.data() + key.size(), n);
+    if (res.ec != std::errc() || res.ptr != key.data() + key.size() || n < 0 || n >= kLayerCount) {
+      r.error(fmt::format("layer '{}' is not a number from 0 to {}", key, kLayerCount - 1));
+      continue;
+    }
+    const std::string* name = r.string(value, "a layer name");
+    if (!name) continue;
+    const std::string& fixedName = fixed.layerName(n);
+    if (!fixedName.empty()) {
+      if (*name != fixedName) r.error(fmt::format("layer {} is always '{}'", n, fixedName));
+      continue;
+    }
+    const int other = cat.layerIndex(*name);
+    if (other >= 0 && other != n) {
+      r.error(fmt::format("layer name '{}' is already layer {}", *name, other));
+      continue;
+    }
+    cat.layers[static_cast<std::size_t>(n)] = *name;
+  }
+}
+
+void readAssets(Reader& r, const Json& files, Catalogue& cat) {
+  if (!files.is_array()) {
+    r.error(fmt::format("expected an array of asset files, got {}", content::jsonKind(files)));
+    return;
+  }
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    Pointer::Scope s(r.at, i);
+    const std::string* f = r.contentPath(files[i], "an asset file");
+    if (!f) continue;
+    bool seen = false;
+    for (auto& existing : cat.assetFiles) seen = seen || existing == *f;
+    if (seen)
+      r.error(fmt::format("asset file '{}' is listed twice", *f));
+    else
+      cat.assetFiles.push_back(*f);
+  }
+}
+
+}  // namespace
+
+Catalogue parseCatalogue(std::string_view text, std::vector<Finding>& findings, std::string_view file) {
+  content::ParsedFile parsed = content::parseJson(text, std::string(file));
+  if (!parsed.doc || !parsed.errors.empty()) {
+    findings.insert(findings.end(), parsed.errors.begin(), parsed.errors.end());
+    return Catalogue{};
+  }
+  Reader r{std::string(file), findings, {}};
+  Catalogue cat;
+  const Json& doc = *parsed.doc;
+  if (!doc.is_object()) {
+    r.error(fmt::format("the catalogue must be an object, got {}", content::jsonKind(doc)));
+    return Catalogue{};
+  }
+  for (auto& [key, value] : doc.items()) {
+    Pointer::Scope k(r.at, key);
+    if (key == "scenes")
+      readScenes(r, value, cat);
+    else if (key == "layers")
+      readLayers(r, value, cat);
+    else if (key == "assets")
+      readAssets(r, value, cat);
+    else
+      r.error(fmt::format("unknown key '{}' (the catalogue has: scenes, layers, assets)", key));
+  }
+  if (!doc.contains("scenes")) r.error("the catalogue needs a \"scenes\" list");
+  if (r.failed) return Catalogue{};
+  return cat;
+}
+
+Catalogue loadCatalogue(const std::filesystem::path& contentDir, std::vector<Finding>& findings) {
+  auto text = content::readFile(contentDir / kCatalogueFile);
+  if (!text) {
+    findings.push_back(Finding{Finding::Severity::Error, std::string(kCatalogueFile), "",
+                               "file not found or not readable"});
+    return Catalogue{};
+  }
+  return parseCatalogue(*text, findings);
+}
+
+}  // namespace platform

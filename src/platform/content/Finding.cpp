@@ -1,0 +1,23 @@
+#include "platform/content/Finding.h"
+
+#include <algorithm>
+
+namespace platform {
+
+std::string Finding::toString() const {
+  std::string s = severity == Severity::Error ? "error: " : "warning: ";
+  s += file;
+  if (!path.empty()) {
+    s += ": ";
+    s += path;
+  }
+  s += ": ";
+  s += message;
+  return s;
+}
+
+bool hasErrors(const std::vector<Finding>& findings) {
+  return std::any_of(findings.begin(), findings.end(), [](const Finding& f) { return f.isError(); });
+}
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+#pragma once
+// One problem found in scene content: where it is and what is wrong, printable as one
+// line that a level designer can act on.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct Finding {
+  enum class Severity : std::uint8_t { Error, Warning };
+  Severity severity = Severity::Error;
+  std::string file;     // relative to the content folder
+  std::string path;     // JSON pointer ("/objects/3/components/0/gameMode") or object path
+  std::string message;
+
+  // "error: scenes/Menu.json: /objects/3/components/0/gameMode: unknown member ..."
+  std::string toString() const;
+  bool isError() const { return severity == Severity::Error; }
+  friend bool operator==(const Finding&, const Finding&) = default;
+};
+
+bool hasErrors(const std::vector<Finding>& findings);
+
+}  // namespace platform

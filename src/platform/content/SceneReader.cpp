@@ -1,0 +1,1389 @@
+#include "platform/content/SceneModel.h"
+
+#include "platform/core/Log.h"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <map>
+
+namespace platform::content {
+
+namespace {
+
+const char* assetKindName(AssetKind k) {
+  switch (k) {
+    case AssetKind::Texture: return "texture";
+    case AssetKind::Sprite: return "sprite";
+    case AssetKind::AudioClip: return "clip";
+    case AssetKind::Material: return "material";
+  }
+  return "asset";
+}
+
+const char* argKindName(ArgKind k) {
+  switch (k) {
+    case ArgKind::None: return "no argument";
+    case ArgKind::Bool: return "a boolean";
+    case ArgKind::Int: return "an integer";
+    case ArgKind::Float: return "a number";
+    case ArgKind::String: return "a string";
+    case ArgKind::Object: return "an object reference";
+  }
+  return "?";
+}
+
+template <class Range, class Name>
+std::string joinNames(const Range& items, Name name) {
+  std::string s;
+  for (auto& item : items) {
+    if (!s.empty()) s += ", ";
+    s += name(item);
+  }
+  return s.empty() ? std::string("none") : s;
+}
+
+enum class Num : std::uint8_t { Ok, Wrong, Range };
+
+Num readInt(const Json& v, int& out) {
+  constexpr auto lo = static_cast<double>(std::numeric_limits<int>::min());
+  constexpr auto hi = static_cast<double>(std::numeric_limits<int>::max());
+  if (v.is_number_unsigned()) {
+    const auto u = v.get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return Num::Range;
+    out = static_cast<int>(u);
+    return Num::Ok;
+  }
+  if (v.is_number_integer()) {
+    const auto i = v.get<std::int64_t>();
+    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return Num::Range;
+    out = static_cast<int>(i);
+    return Num::Ok;
+  }
+  if (v.is_number_float()) {
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || d != std::floor(d)) return Num::Wrong;
+    if (d < lo || d > hi) return Num::Range;
+    out = static_cast<int>(d);
+    return Num::Ok;
+  }
+  return Num::Wrong;
+}
+
+Num readFloat(const Json& v, float& out) {
+  if (!v.is_number()) return Num::Wrong;
+  const double d = v.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+    return Num::Range;
+  out = static_cast<float>(d);
+  return Num::Ok;
+}
+
+bool readFloats(const Json& v, float* out, std::size_t n) {
+  if (!v.is_array() || v.size() != n) return false;
+  for (std::size_t i = 0; i < n; ++i)
+    if (readFloat(v[i], out[i]) != Num::Ok) return false;
+  return true;
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool readColour(const Json& v, Color& out) {
+  if (v.is_array()) {
+    float c[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    if (v.size() != 3 && v.size() != 4) return false;
+    for (std::size_t i = 0; i < v.size(); ++i)
+      if (readFloat(v[i], c[i]) != Num::Ok) return false;
+    out = Color{c[0], c[1], c[2], c[3]};
+    return true;
+  }
+  if (!v.is_string()) return false;
+  const std::string& s = v.get_ref<const std::string&>();
+  if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+  float c[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  for (std::size_t i = 0; i * 2 + 1 < s.size(); ++i) {
+    const int hi = hexDigit(s[1 + i * 2]), lo = hexDigit(s[2 + i * 2]);
+    if (hi < 0 || lo < 0) return false;
+    c[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
+  }
+  out = Color{c[0], c[1], c[2], c[3]};
+  return true;
+}
+
+constexpr const char* kColourForm = "a colour ([r, g, b], [r, g, b, a] or \"#RRGGBB\", \"#RRGGBBAA\")";
+constexpr const char* kRefForm = "a reference (\"#id\", \"#id:Type\", an object path or null)";
+
+struct RefTarget {
+  bool none = false;
+  int object = -1;
+  const ComponentType* named = nullptr;
+};
+
+struct Pending {
+  enum class Kind : std::uint8_t { Field, Object };
+  Kind kind = Kind::Field;
+  void* dst = nullptr;
+  const TypeDesc* type = nullptr;
+  int object = -1;  // -1: none
+  const ComponentType* named = nullptr;
+};
+
+// One walk over a scene document. Checking fills the plan and reports every problem;
+// building walks the same way over a checked plan and writes the values, so the two
+// cannot disagree about what a value means.
+class Walker {
+ public:
+  Walker(const Registry& registry, const ScenePlan& plan, ScenePlan* checking, std::vector<Finding>* out)
+      : reg_(registry), plan_(plan), mut_(checking), out_(out), file_(plan.file) {
+    if (!checking)
+      for (std::size_t i = 0; i < plan.assets.size(); ++i)
+        assetIndex_.emplace(std::make_pair(plan.assets[i].kind, plan.assets[i].name), static_cast<int>(i));
+  }
+
+  void check(const FileSource& files, const Catalogue& catalogue);
+  void build(std::vector<GameObject*>& objects, std::vector<Component*>& components);
+
+ private:
+  bool checking() const { return mut_ != nullptr; }
+  void error(std::string message) {
+    if (out_)
+      out_->push_back(Finding{Finding::Severity::Error, file_, at_.str(), std::move(message)});
+    else
+      log::errorf("{}: {}: {} (while building a checked scene)", file_, at_.str(), message);
+  }
+  void errorIn(const std::string& file, std::string path, std::string message) {
+    if (out_) out_->push_back(Finding{Finding::Severity::Error, file, std::move(path), std::move(message)});
+  }
+
+  // Assets
+  void addAssetFile(const std::string& name, const FileSource& files, bool shared, std::size_t index);
+  void collectAssets(const Json& section);
+  int findAsset(AssetKind kind, std::string_view name) const;
+  bool assetName(const Json& v, AssetKind kind, int& index);
+  void readAsset(std::size_t index, Asset* dst);
+  std::shared_ptr<Asset> assetInstance(std::size_t index);
+
+  // Objects
+  void indexList(const Json& list, int parent, const Catalogue& catalogue);
+  void indexObject(const Json& o, int parent, const Catalogue& catalogue);
+  void link(int index, int parent);
+  void fieldList(const Json& list);
+  void fieldObject(const Json& o, int index);
+  void componentFields(const ComponentPlan& cp, Component* c);
+
+  // Values
+  void decode(const TypeDesc& t, const Json& v, void* dst);
+  void decodeEvent(const Json& v, Event* dst);
+  std::optional<RefTarget> ref(const Json& v);
+  void refField(const TypeDesc& t, const Json& v, void* dst);
+  int resolvePath(std::string_view path, int& count) const;
+  const Component* sample(const ComponentType* type);
+  bool isA(const ComponentType* have, const ComponentType* want) {
+    return have == want || want->isInstance(sample(have));
+  }
+  bool fits(const TypeDesc& field, const ComponentType* have) {
+    return (field.refType && *have->type == *field.refType) || field.refAccepts(sample(have));
+  }
+  std::string fieldTypeName(const TypeDesc& t) const {
+    const ComponentType* ct = t.refType ? reg_.find(*t.refType) : nullptr;
+    return ct ? ct->name : std::string("the field's component type");
+  }
+  void resolvePending();
+
+  const Registry& reg_;
+  const ScenePlan& plan_;
+  ScenePlan* mut_;
+  std::vector<Finding>* out_;
+  std::string file_;
+  Pointer at_;
+  int next_ = 0;
+
+  // Checking
+  std::map<std::pair<AssetKind, std::string_view>, int> assetIndex_;
+  std::vector<std::pair<std::string, bool>> assetFiles_;  // name, listed in the catalogue
+  std::unordered_map<std::string_view, std::string> idPointers_;
+  std::unordered_map<const ComponentType*, std::unique_ptr<Component>> samples_;
+  const Json* objectsJson_ = nullptr;
+  const Json* templatesJson_ = nullptr;
+
+  // Building
+  std::vector<GameObject*>* objects_ = nullptr;
+  std::vector<Component*>* components_ = nullptr;
+  std::vector<std::shared_ptr<Asset>> instances_;
+  std::vector<Pending> pending_;
+};
+
+// ---------------------------------------------------------------------------------
+// Document
+
+void Walker::check(const FileSource& files, const Catalogue& catalogue) {
+  const Json& doc = *plan_.doc;
+  if (!doc.is_object()) {
+    error(fmt::format("a scene must be an object with \"objects\", got {}", jsonKind(doc)));
+    return;
+  }
+  const Json* include = nullptr;
+  const Json* assets = nullptr;
+  for (auto it = doc.begin(); it != doc.end(); ++it) {
+    const std::string& key = it.key();
+    if (key == "include")
+      include = &it.value();
+    else if (key == "assets")
+      assets = &it.value();
+    else if (key == "objects")
+      objectsJson_ = &it.value();
+    else if (key == "templates")
+      templatesJson_ = &it.value();
+    else {
+      Pointer::Scope k(at_, key);
+      error(fmt::format("unknown key '{}' (a scene has: include, assets, objects, templates)", key));
+    }
+  }
+
+  for (std::size_t i = 0; i < catalogue.assetFiles.size(); ++i)
+    addAssetFile(catalogue.assetFiles[i], files, true, i);
+  if (include) {
+    Pointer::Scope k(at_, "include");
+    if (!include->is_array()) {
+      error(fmt::format("expected an array of asset files, got {}", jsonKind(*include)));
+    } else {
+      for (std::size_t i = 0; i < include->size(); ++i) {
+        Pointer::Scope s(at_, i);
+        const Json& f = (*include)[i];
+        if (!f.is_string() || !isSafeContentPath(f.get_ref<const std::string&>())) {
+          error("expected the path of an asset file inside the content folder (\"assets/common.json\")");
+          continue;
+        }
+        addAssetFile(f.get<std::string>(), files, false, i);
+      }
+    }
+  }
+  if (assets) {
+    Pointer::Scope k(at_, "assets");
+    collectAssets(*assets);
+  }
+  mut_->assetUsed.assign(plan_.assets.size(), false);
+  for (std::size_t i = 0; i < plan_.assets.size(); ++i) readAsset(i, nullptr);
+
+  if (objectsJson_) {
+    Pointer::Scope k(at_, "objects");
+    indexList(*objectsJson_, -1, catalogue);
+  }
+  if (templatesJson_) {
+    Pointer::Scope k(at_, "templates");
+    const bool any = templatesJson_->is_array() &&
+                     std::any_of(templatesJson_->begin(), templatesJson_->end(),
+                                 [](const Json& t) { return t.is_object(); });
+    if (!templatesJson_->is_array() || !any) {
+      indexList(*templatesJson_, -1, catalogue);  // reports what is wrong; indexes nothing
+    } else {
+      ObjectPlan holder;
+      holder.name = kTemplatesName;
+      holder.active = false;
+      holder.firstComponent = static_cast<std::uint32_t>(plan_.components.size());
+      const int index = static_cast<int>(plan_.objects.size());
+      mut_->objects.push_back(holder);
+      mut_->templateHolder = index;
+      link(index, -1);
+      indexList(*templatesJson_, index, catalogue);
+    }
+  }
+  next_ = 0;
+  if (objectsJson_) {
+    Pointer::Scope k(at_, "objects");
+    fieldList(*objectsJson_);
+  }
+  if (plan_.templateHolder >= 0) {
+    ++next_;
+    Pointer::Scope k(at_, "templates");
+    fieldList(*templatesJson_);
+  }
+}
+
+void Walker::build(std::vector<GameObject*>& objects, std::vector<Component*>& components) {
+  objects_ = &objects;
+  components_ = &components;
+  instances_.assign(plan_.assets.size(), nullptr);
+  const Json& doc = *plan_.doc;
+  next_ = 0;
+  if (auto it = doc.find("objects"); it != doc.end()) {
+    Pointer::Scope k(at_, "objects");
+    fieldList(*it);
+  }
+  if (plan_.templateHolder >= 0) {
+    ++next_;
+    Pointer::Scope k(at_, "templates");
+    if (auto it = doc.find("templates"); it != doc.end()) fieldList(*it);
+  }
+  resolvePending();
+}
+
+// ---------------------------------------------------------------------------------
+// Assets
+
+void Walker::addAssetFile(const std::string& name, const FileSource& files, bool shared, std::size_t index) {
+  for (auto& [seen, wasShared] : assetFiles_) {
+    if (seen != name) continue;
+    if (!shared && !wasShared) error(fmt::format("'{}' is included twice", name));
+    return;  // a file both shared and included is simply visible
+  }
+  auto parsed = files(name);
+  if (!parsed) {
+    if (shared)
+      errorIn(std::string(kCatalogueFile), fmt::format("/assets/{}", index),
+              fmt::format("asset file '{}' not found", name));
+    else
+      error(fmt::format("included file '{}' not found", name));
+    return;
+  }
+  assetFiles_.emplace_back(name, shared);
+  const ParsedFile& pf = **parsed;
+  if (out_) out_->insert(out_->end(), pf.errors.begin(), pf.errors.end());
+  if (!pf.doc) return;
+  mut_->files.push_back(*parsed);
+  const std::string savedFile = file_;
+  const std::string savedAt = at_.str();
+  file_ = pf.file;
+  at_.set("");
+  if (!pf.doc->is_object()) {
+    error(fmt::format("an asset file must be an object with \"assets\", got {}", jsonKind(*pf.doc)));
+  } else {
+    for (auto it = pf.doc->begin(); it != pf.doc->end(); ++it) {
+      Pointer::Scope k(at_, it.key());
+      if (it.key() == "assets")
+        collectAssets(it.value());
+      else
+        error(fmt::format("unknown key '{}' (an asset file has: assets)", it.key()));
+    }
+  }
+  file_ = savedFile;
+  at_.set(savedAt);
+}
+
+void Walker::collectAssets(const Json& section) {
+  if (!section.is_object()) {
+    error(fmt::format("expected an object of asset lists, got {}", jsonKind(section)));
+    return;
+  }
+  for (auto it = section.begin(); it != section.end(); ++it) {
+    Pointer::Scope k(at_, it.key());
+    AssetKind kind;
+    if (it.key() == "textures")
+      kind = AssetKind::Texture;
+    else if (it.key() == "sprites")
+      kind = AssetKind::Sprite;
+    else if (it.key() == "clips")
+      kind = AssetKind::AudioClip;
+    else if (it.key() == "materials")
+      kind = AssetKind::Material;
+    else {
+      error(fmt::format("unknown asset list '{}' (lists: textures, sprites, clips, materials)", it.key()));
+      continue;
+    }
+    const Json& list = it.value();
+    if (!list.is_array()) {
+      error(fmt::format("expected an array, got {}", jsonKind(list)));
+      continue;
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      Pointer::Scope s(at_, i);
+      const Json& a = list[i];
+      if (!a.is_object()) {
+        error(fmt::format("expected an object, got {}", jsonKind(a)));
+        continue;
+      }
+      auto name = a.find("name");
+      if (name == a.end() || !name->is_string() || name->get_ref<const std::string&>().empty()) {
+        error(fmt::format("a {} needs a name", assetKindName(kind)));
+        continue;
+      }
+      const std::string_view n = name->get_ref<const std::string&>();
+      if (int other = findAsset(kind, n); other >= 0) {
+        const AssetDef& d = plan_.assets[static_cast<std::size_t>(other)];
+        error(fmt::format("{} '{}' is already defined in {} at {}", assetKindName(kind), n, d.file, d.pointer));
+        continue;
+      }
+      AssetDef def;
+      def.kind = kind;
+      def.name = n;
+      def.node = &a;
+      def.file = file_;
+      def.pointer = at_.str();
+      if (auto src = a.find("file"); src != a.end() && src->is_string()) def.source = src->get_ref<const std::string&>();
+      assetIndex_.emplace(std::make_pair(kind, n), static_cast<int>(plan_.assets.size()));
+      mut_->assets.push_back(std::move(def));
+    }
+  }
+}
+
+int Walker::findAsset(AssetKind kind, std::string_view name) const {
+  auto it = assetIndex_.find(std::make_pair(kind, name));
+  return it == assetIndex_.end() ? -1 : it->second;
+}
+
+bool Walker::assetName(const Json& v, AssetKind kind, int& index) {
+  index = -1;
+  if (v.is_null()) return true;
+  if (!v.is_string()) {
+    error(fmt::format("expected the name of a {} or null, got {}", assetKindName(kind), jsonKind(v)));
+    return false;
+  }
+  index = findAsset(kind, v.get_ref<const std::string&>());
+  if (index < 0) {
+    error(fmt::format("no {} named '{}'", assetKindName(kind), v.get_ref<const std::string&>()));
+    return false;
+  }
+  if (checking()) mut_->assetUsed[static_cast<std::size_t>(index)] = true;
+  return true;
+}
+
+void Walker::readAsset(std::size_t index, Asset* dst) {
+  const AssetDef& def = plan_.assets[index];
+  const std::string savedFile = file_;
+  const std::string savedAt = at_.str();
+  file_ = def.file;
+  at_.set(def.pointer);
+  auto vec2 = [&](const Json& v, Vec2* out) {
+    float f[2];
+    if (!readFloats(v, f, 2)) {
+      error(fmt::format("expected [x, y], got {}", jsonKind(v)));
+      return;
+    }
+    if (out) *out = Vec2(f[0], f[1]);
+  };
+  auto size = [&](const Json& v, int* out) {
+    int n = 0;
+    if (readInt(v, n) != Num::Ok || n < 0) {
+      error("expected a whole number of pixels, 0 or more");
+      return;
+    }
+    if (out) *out = n;
+  };
+  for (auto it = def.node->begin(); it != def.node->end(); ++it) {
+    const std::string& key = it.key();
+    const Json& v = it.value();
+    Pointer::Scope k(at_, key);
+    if (key == "name") continue;
+    if (key == "file") {
+      if (!v.is_string() || !isSafeContentPath(v.get_ref<const std::string&>()))
+        error("expected the path of a file inside the content folder");
+      continue;
+    }
+    bool known = true;
+    switch (def.kind) {
+      case AssetKind::Texture: {
+        auto* t = static_cast<Texture*>(dst);
+        if (key == "width")
+          size(v, t ? &t->width : nullptr);
+        else if (key == "height")
+          size(v, t ? &t->height : nullptr);
+        else
+          known = false;
+        if (!known) error(fmt::format("unknown key '{}' (a texture has: name, file, width, height)", key));
+        break;
+      }
+      case AssetKind::Sprite: {
+        auto* s = static_cast<Sprite*>(dst);
+        if (key == "size") {
+          Vec2 sz{0.0f};
+          vec2(v, &sz);
+          if (sz.x < 0.0f || sz.y < 0.0f) error("a sprite's size cannot be negative");
+          if (s) s->nativeSize = sz;
+        } else if (key == "texture") {
+          int t = -1;
+          if (assetName(v, AssetKind::Texture, t) && s && t >= 0)
+            s->texture = std::static_pointer_cast<Texture>(assetInstance(static_cast<std::size_t>(t)));
+        } else {
+          error(fmt::format("unknown key '{}' (a sprite has: name, file, size, texture)", key));
+        }
+        break;
+      }
+      case AssetKind::AudioClip: {
+        auto* c = static_cast<AudioClip*>(dst);
+        if (key == "length") {
+          float len = 0.0f;
+          if (readFloat(v, len) != Num::Ok || len < 0.0f)
+            error("expected a length in seconds, 0 or more");
+          else if (c)
+            c->length = len;
+        } else {
+          error(fmt::format("unknown key '{}' (a clip has: name, file, length)", key));
+        }
+        break;
+      }
+      case AssetKind::Material: {
+        auto* m = static_cast<Material*>(dst);
+        if (key == "color") {
+          Color c;
+          if (!readColour(v, c))
+            error(fmt::format("expected {}, got {}", kColourForm, jsonKind(v)));
+          else if (m)
+            m->color = c;
+        } else if (key == "texture") {
+          int t = -1;
+          if (assetName(v, AssetKind::Texture, t) && m && t >= 0)
+            m->mainTexture = std::static_pointer_cast<Texture>(assetInstance(static_cast<std::size_t>(t)));
+        } else if (key == "offset") {
+          vec2(v, m ? &m->mainTextureOffset : nullptr);
+        } else if (key == "scale") {
+          vec2(v, m ? &m->mainTextureScale : nullptr);
+        } else if (key == "colors" || key == "floats") {
+          if (!v.is_object()) {
+            error(fmt::format("expected an object of property name to value, got {}", jsonKind(v)));
+            break;
+          }
+          for (auto p = v.begin(); p != v.end(); ++p) {
+            Pointer::Scope pk(at_, p.key());
+            if (key == "colors") {
+              Color c;
+              if (!readColour(p.value(), c))
+                error(fmt::format("expected {}, got {}", kColourForm, jsonKind(p.value())));
+              else if (m)
+                m->colors[p.key()] = c;
+            } else {
+              float f = 0.0f;
+              if (readFloat(p.value(), f) != Num::Ok)
+                error(fmt::format("expected a number, got {}", jsonKind(p.value())));
+              else if (m)
+                m->floats[p.key()] = f;
+            }
+          }
+        } else {
+          error(fmt::format(
+              "unknown key '{}' (a material has: name, file, color, texture, offset, scale, colors, floats)", key));
+        }
+        break;
+      }
+    }
+  }
+  file_ = savedFile;
+  at_.set(savedAt);
+}
+
+std::shared_ptr<Asset> Walker::assetInstance(std::size_t index) {
+  if (instances_[index]) return instances_[index];
+  const AssetDef& def = plan_.assets[index];
+  std::shared_ptr<Asset> a;
+  switch (def.kind) {
+    case AssetKind::Texture: a = std::make_shared<Texture>(); break;
+    case AssetKind::Sprite: a = std::make_shared<Sprite>(); break;
+    case AssetKind::AudioClip: a = std::make_shared<AudioClip>(); break;
+    case AssetKind::Material: a = std::make_shared<Material>(); break;
+  }
+  a->name = std::string(def.name);
+  instances_[index] = a;  // before reading: a sprite reads its texture through here
+  readAsset(index, a.get());
+  return a;
+}
+
+// ---------------------------------------------------------------------------------
+// Objects
+
+void Walker::link(int index, int parent) {
+  auto& objs = mut_->objects;
+  if (parent < 0) {
+    if (plan_.lastRoot >= 0)
+      objs[static_cast<std::size_t>(plan_.lastRoot)].next = index;
+    else
+      mut_->firstRoot = index;
+    mut_->lastRoot = index;
+    return;
+  }
+  ObjectPlan& p = objs[static_cast<std::size_t>(parent)];
+  if (p.lastChild >= 0)
+    objs[static_cast<std::size_t>(p.lastChild)].next = index;
+  else
+    p.firstChild = index;
+  p.lastChild = index;
+}
+
+void Walker::indexList(const Json& list, int parent, const Catalogue& catalogue) {
+  if (!list.is_array()) {
+    error(fmt::format("expected an array of objects, got {}", jsonKind(list)));
+    return;
+  }
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    Pointer::Scope s(at_, i);
+    if (!list[i].is_object()) {
+      error(fmt::format("expected an object, got {}", jsonKind(list[i])));
+      continue;
+    }
+    indexObject(list[i], parent, catalogue);
+  }
+}
+
+void Walker::indexObject(const Json& o, int parent, const Catalogue& catalogue) {
+  ObjectPlan p;
+  p.node = &o;
+  p.parent = parent;
+  const int index = static_cast<int>(plan_.objects.size());
+  const Json* children = nullptr;
+  const Json* components = nullptr;
+  auto vec3 = [&](const Json& v, Vec3& out) {
+    float f[3];
+    if (readFloats(v, f, 3))
+      out = Vec3(f[0], f[1], f[2]);
+    else
+      error(fmt::format("expected [x, y, z], got {}", jsonKind(v)));
+  };
+  for (auto it = o.begin(); it != o.end(); ++it) {
+    const std::string& key = it.key();
+    const Json& v = it.value();
+    Pointer::Scope k(at_, key);
+    if (key == "id") {
+      if (!v.is_string() || v.get_ref<const std::string&>().empty() ||
+          v.get_ref<const std::string&>().find(':') != std::string::npos) {
+        error("an id must be a non-empty string without ':'");
+        continue;
+      }
+      const std::string_view id = v.get_ref<const std::string&>();
+      auto [pos, fresh] = mut_->ids.emplace(id, index);
+      if (!fresh) {
+        error(fmt::format("id '{}' is already used by the object at {}", id, idPointers_[id]));
+        continue;
+      }
+      std::string objectPointer = at_.str();
+      objectPointer.resize(objectPointer.size() - 3);  // drop "/id"
+      idPointers_[id] = std::move(objectPointer);
+    } else if (key == "name") {
+      if (!v.is_string() || v.get_ref<const std::string&>().empty()) {
+        error(fmt::format("a name must be a non-empty string, got {}", jsonKind(v)));
+        continue;
+      }
+      p.name = v.get_ref<const std::string&>();
+      if (p.name.find('/') != std::string_view::npos)
+        error("a name cannot contain '/' (paths could not reach the object)");
+      else if (parent < 0 && p.name == kTemplatesName)
+        error(fmt::format("the root name '{}' is reserved for templates", kTemplatesName));
+    } else if (key == "tag") {
+      if (!v.is_string() || v.get_ref<const std::string&>().empty())
+        error(fmt::format("a tag must be a non-empty string, got {}", jsonKind(v)));
+      else
+        p.tag = v.get_ref<const std::string&>();
+    } else if (key == "layer") {
+      int layer = -1;
+      if (v.is_string()) {
+        layer = catalogue.layerIndex(v.get_ref<const std::string&>());
+        if (layer < 0) {
+          std::vector<std::string> named;
+          for (auto& l : catalogue.layers)
+            if (!l.empty()) named.push_back(l);
+          error(fmt::format("unknown layer '{}' (layers: {})", v.get_ref<const std::string&>(),
+                            joinNames(named, [](const std::string& s) { return s; })));
+        }
+      } else if (readInt(v, layer) != Num::Ok || layer < 0 || layer >= kLayerCount) {
+        error(fmt::format("a layer is a layer name or a number from 0 to {}", kLayerCount - 1));
+        layer = -1;
+      }
+      if (layer >= 0) p.layer = layer;
+    } else if (key == "active") {
+      if (!v.is_boolean())
+        error(fmt::format("expected true or false, got {}", jsonKind(v)));
+      else
+        p.active = v.get<bool>();
+    } else if (key == "position") {
+      vec3(v, p.position);
+    } else if (key == "rotation") {
+      vec3(v, p.rotation);
+    } else if (key == "scale") {
+      vec3(v, p.scale);
+    } else if (key == "children") {
+      if (v.is_array())
+        children = &v;
+      else
+        error(fmt::format("expected an array of objects, got {}", jsonKind(v)));
+    } else if (key == "components") {
+      if (v.is_array())
+        components = &v;
+      else
+        error(fmt::format("expected an array of components, got {}", jsonKind(v)));
+    } else {
+      error(fmt::format(
+          "unknown key '{}' (an object has: id, name, tag, layer, active, position, rotation, scale, "
+          "children, components)",
+          key));
+    }
+  }
+  if (!o.contains("name")) error("an object needs a name");
+  p.firstComponent = static_cast<std::uint32_t>(plan_.components.size());
+  if (components) {
+    Pointer::Scope k(at_, "components");
+    for (std::size_t i = 0; i < components->size(); ++i) {
+      Pointer::Scope s(at_, i);
+      const Json& c = (*components)[i];
+      ComponentPlan cp;
+      cp.node = &c;
+      if (!c.is_object()) {
+        error(fmt::format("expected a component {{\"type\": ...}}, got {}", jsonKind(c)));
+      } else {
+        auto type = c.find("type");
+        if (type == c.end() || !type->is_string()) {
+          error("a component needs a \"type\" naming a component type");
+        } else {
+          cp.type = reg_.find(type->get_ref<const std::string&>());
+          if (!cp.type) {
+            Pointer::Scope tk(at_, "type");
+            error(fmt::format("unknown component type '{}'", type->get_ref<const std::string&>()));
+          }
+        }
+        if (auto en = c.find("enabled"); en != c.end()) {
+          Pointer::Scope ek(at_, "enabled");
+          if (!en->is_boolean())
+            error(fmt::format("expected true or false, got {}", jsonKind(*en)));
+          else
+            cp.enabled = en->get<bool>();
+        }
+      }
+      mut_->components.push_back(cp);
+    }
+  }
+  p.componentCount = static_cast<std::uint32_t>(plan_.components.size()) - p.firstComponent;
+  mut_->objects.push_back(p);
+  link(index, parent);
+  if (children) {
+    Pointer::Scope k(at_, "children");
+    indexList(*children, index, catalogue);
+  }
+}
+
+void Walker::fieldList(const Json& list) {
+  if (!list.is_array()) return;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (!list[i].is_object()) continue;
+    Pointer::Scope s(at_, i);
+    fieldObject(list[i], next_++);
+  }
+}
+
+void Walker::fieldObject(const Json& o, int index) {
+  const ObjectPlan& p = plan_.objects[static_cast<std::size_t>(index)];
+  if (auto comps = o.find("components"); comps != o.end() && comps->is_array()) {
+    Pointer::Scope k(at_, "components");
+    for (std::uint32_t i = 0; i < p.componentCount; ++i) {
+      const std::uint32_t ci = p.firstComponent + i;
+      const ComponentPlan& cp = plan_.components[ci];
+      if (!cp.type) continue;
+      Pointer::Scope s(at_, static_cast<std::size_t>(i));
+      componentFields(cp, components_ ? (*components_)[ci] : nullptr);
+    }
+  }
+  if (auto children = o.find("children"); children != o.end()) {
+    Pointer::Scope k(at_, "children");
+    fieldList(*children);
+  }
+}
+
+void Walker::componentFields(const ComponentPlan& cp, Component* c) {
+  void* self = c ? cp.type->self(c) : nullptr;
+  for (auto it = cp.node->begin(); it != cp.node->end(); ++it) {
+    const std::string& key = it.key();
+    if (key == "type" || key == "enabled") continue;
+    Pointer::Scope k(at_, key);
+    const FieldDesc* f = cp.type->field(key);
+    if (!f) {
+      error(fmt::format("unknown field '{}' of {} (fields: {})", key, cp.type->name,
+                        joinNames(cp.type->fields, [](const FieldDesc& d) { return d.name; })));
+      continue;
+    }
+    decode(*f->type, it.value(), self ? f->locate(self) : nullptr);
+  }
+}
+
+// ---------------------------------------------------------------------------------
+// Values
+
+void Walker::decode(const TypeDesc& t, const Json& v, void* dst) {
+  switch (t.kind) {
+    case FieldKind::Bool:
+      if (!v.is_boolean())
+        error(fmt::format("expected true or false, got {}", jsonKind(v)));
+      else if (dst)
+        *static_cast<bool*>(dst) = v.get<bool>();
+      return;
+    case FieldKind::Int: {
+      int i = 0;
+      switch (readInt(v, i)) {
+        case Num::Ok:
+          if (dst) *static_cast<int*>(dst) = i;
+          break;
+        case Num::Wrong: error(fmt::format("expected an integer, got {}", jsonKind(v))); break;
+        case Num::Range: error("integer out of range"); break;
+      }
+      return;
+    }
+    case FieldKind::Float: {
+      float f = 0.0f;
+      switch (readFloat(v, f)) {
+        case Num::Ok:
+          if (dst) *static_cast<float*>(dst) = f;
+          break;
+        case Num::Wrong: error(fmt::format("expected a number, got {}", jsonKind(v))); break;
+        case Num::Range: error("number out of range"); break;
+      }
+      return;
+    }
+    case FieldKind::String:
+      if (!v.is_string())
+        error(fmt::format("expected a string, got {}", jsonKind(v)));
+      else if (dst)
+        *static_cast<std::string*>(dst) = v.get<std::string>();
+      return;
+    case FieldKind::Enum: {
+      const auto& names = *t.enumNames;
+      int value = -1;
+      if (v.is_string()) {
+        const std::string& s = v.get_ref<const std::string&>();
+        for (std::size_t i = 0; i < names.size(); ++i)
+          if (names[i] == s) value = static_cast<int>(i);
+        if (value < 0) {
+          error(fmt::format("unknown member '{}' of {} (members: {})", s, t.name,
+                            joinNames(names, [](const std::string& n) { return n; })));
+          return;
+        }
+      } else if (readInt(v, value) != Num::Ok || value < 0 || static_cast<std::size_t>(value) >= names.size()) {
+        error(fmt::format("expected a member of {} ({}) or its number from 0 to {}", t.name,
+                          joinNames(names, [](const std::string& n) { return n; }),
+                          static_cast<int>(names.size()) - 1));
+        return;
+      }
+      if (dst) t.enumSet(dst, value);
+      return;
+    }
+    case FieldKind::Vector2:
+    case FieldKind::Vector3: {
+      const std::size_t n = t.kind == FieldKind::Vector2 ? 2 : 3;
+      float f[3] = {0.0f, 0.0f, 0.0f};
+      if (!readFloats(v, f, n)) {
+        error(fmt::format("expected {}, got {}", n == 2 ? "[x, y]" : "[x, y, z]", jsonKind(v)));
+        return;
+      }
+      if (dst && n == 2) *static_cast<Vec2*>(dst) = Vec2(f[0], f[1]);
+      if (dst && n == 3) *static_cast<Vec3*>(dst) = Vec3(f[0], f[1], f[2]);
+      return;
+    }
+    case FieldKind::Colour: {
+      Color c;
+      if (!readColour(v, c))
+        error(fmt::format("expected {}, got {}", kColourForm, jsonKind(v)));
+      else if (dst)
+        *static_cast<Color*>(dst) = c;
+      return;
+    }
+    case FieldKind::ObjectRef:
+    case FieldKind::ComponentRef:
+      refField(t, v, dst);
+      return;
+    case FieldKind::AssetRef: {
+      int index = -1;
+      if (assetName(v, t.assetKind, index) && dst)
+        t.assetAssign(dst, index >= 0 ? assetInstance(static_cast<std::size_t>(index)) : nullptr);
+      return;
+    }
+    case FieldKind::Record: {
+      if (!v.is_object()) {
+        error(fmt::format("expected an object ({}), got {}", t.name, jsonKind(v)));
+        return;
+      }
+      for (auto it = v.begin(); it != v.end(); ++it) {
+        Pointer::Scope k(at_, it.key());
+        const FieldDesc* f = t.field(it.key());
+        if (!f) {
+          error(fmt::format("unknown field '{}' of {} (fields: {})", it.key(), t.name,
+                            joinNames(t.fields, [](const FieldDesc& d) { return d.name; })));
+          continue;
+        }
+        decode(*f->type, it.value(), dst ? f->locate(dst) : nullptr);
+      }
+      return;
+    }
+    case FieldKind::List: {
+      if (!v.is_array()) {
+        error(fmt::format("expected an array ({}), got {}", t.name, jsonKind(v)));
+        return;
+      }
+      if (dst) t.listResize(dst, v.size());
+      for (std::size_t i = 0; i < v.size(); ++i) {
+        Pointer::Scope s(at_, i);
+        decode(*t.element, v[i], dst ? t.listAt(dst, i) : nullptr);
+      }
+      return;
+    }
+    case FieldKind::Binding:
+      decodeEvent(v, static_cast<Event*>(dst));
+      return;
+  }
+}
+
+std::optional<RefTarget> Walker::ref(const Json& v) {
+  RefTarget r;
+  if (v.is_null()) {
+    r.none = true;
+    return r;
+  }
+  if (!v.is_string()) {
+    error(fmt::format("expected {}, got {}", kRefForm, jsonKind(v)));
+    return std::nullopt;
+  }
+  std::string_view s = v.get_ref<const std::string&>();
+  if (s.empty()) {
+    error("an empty reference (write null for none)");
+    return std::nullopt;
+  }
+  if (const std::size_t colon = s.rfind(':'); colon != std::string_view::npos) {
+    const std::string_view typeName = s.substr(colon + 1);
+    r.named = reg_.find(typeName);
+    if (!r.named) {
+      error(fmt::format("unknown component type '{}' in reference '{}'", typeName, s));
+      return std::nullopt;
+    }
+    s = s.substr(0, colon);
+  }
+  if (!s.empty() && s.front() == '#') {
+    auto it = plan_.ids.find(s.substr(1));
+    if (it == plan_.ids.end()) {
+      error(fmt::format("no object with id '{}' in this file", s.substr(1)));
+      return std::nullopt;
+    }
+    r.object = it->second;
+  } else {
+    int count = 0;
+    r.object = resolvePath(s, count);
+    if (count == 0) {
+      error(fmt::format("no object at path '{}' in this file", s));
+      return std::nullopt;
+    }
+    if (count > 1) {
+      error(fmt::format("path '{}' is ambiguous: {} objects match (give one an id)", s, count));
+      return std::nullopt;
+    }
+  }
+  return r;
+}
+
+int Walker::resolvePath(std::string_view path, int& count) const {
+  std::vector<int> current;
+  for (int i = plan_.firstRoot; i >= 0; i = plan_.objects[static_cast<std::size_t>(i)].next) current.push_back(i);
+  bool first = true;
+  std::vector<int> matched;
+  while (true) {
+    const std::size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    if (!part.empty()) {
+      matched.clear();
+      for (int candidate : current) {
+        if (first) {
+          if (plan_.objects[static_cast<std::size_t>(candidate)].name == part) matched.push_back(candidate);
+          continue;
+        }
+        for (int c = plan_.objects[static_cast<std::size_t>(candidate)].firstChild; c >= 0;
+             c = plan_.objects[static_cast<std::size_t>(c)].next)
+          if (plan_.objects[static_cast<std::size_t>(c)].name == part) matched.push_back(c);
+      }
+      current.swap(matched);
+      first = false;
+    }
+    if (slash == std::string_view::npos) break;
+  }
+  if (first) current.clear();  // nothing but slashes
+  count = static_cast<int>(current.size());
+  return current.empty() ? -1 : current.front();
+}
+
+const Component* Walker::sample(const ComponentType* type) {
+  auto& s = samples_[type];
+  if (!s) s = type->create();
+  return s.get();
+}
+
+void Walker::refField(const TypeDesc& t, const Json& v, void* dst) {
+  auto r = ref(v);
+  if (!r) return;
+  if (r->none) {
+    if (dst) t.refAssign(dst, nullptr);
+    return;
+  }
+  if (checking()) {
+    const ObjectPlan& target = plan_.objects[static_cast<std::size_t>(r->object)];
+    int named = 0, fitting = 0;
+    for (std::uint32_t i = 0; i < target.componentCount; ++i) {
+      const ComponentType* have = plan_.components[target.firstComponent + i].type;
+      if (!have) continue;
+      const bool isNamed = r->named && isA(have, r->named);
+      named += isNamed ? 1 : 0;
+      if (t.kind == FieldKind::ComponentRef && (!r->named || isNamed) && fits(t, have)) ++fitting;
+    }
+    const std::string& text = v.get_ref<const std::string&>();
+    if (r->named && named == 0) {
+      error(fmt::format("'{}' has no {} component", text, r->named->name));
+      return;
+    }
+    if (t.kind == FieldKind::ComponentRef) {
+      if (fitting == 0) {
+        if (r->named)
+          error(fmt::format("{} does not fit this field, which holds a {}", r->named->name, fieldTypeName(t)));
+        else
+          error(fmt::format("'{}' has no {} component", text, fieldTypeName(t)));
+        return;
+      }
+      if (fitting > 1) {
+        error(fmt::format("'{}' is ambiguous: the object has {} components that fit (name one with ':Type')",
+                          text, fitting));
+        return;
+      }
+    }
+  }
+  if (dst) pending_.push_back(Pending{Pending::Kind::Field, dst, &t, r->object, r->named});
+}
+
+void Walker::decodeEvent(const Json& v, Event* dst) {
+  if (!v.is_array()) {
+    error(fmt::format("expected an array of event targets, got {}", jsonKind(v)));
+    return;
+  }
+  if (dst) {
+    dst->targets.clear();
+    dst->targets.resize(v.size());
+  }
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    Pointer::Scope s(at_, i);
+    const Json& e = v[i];
+    if (!e.is_object()) {
+      error(fmt::format("expected {{\"target\": ..., \"type\": ..., \"op\": ...}}, got {}", jsonKind(e)));
+      continue;
+    }
+    EventTarget* out = dst ? &dst->targets[i] : nullptr;
+    const Json* target = nullptr;
+    const Json* type = nullptr;
+    const Json* op = nullptr;
+    const Json* arg = nullptr;
+    for (auto it = e.begin(); it != e.end(); ++it) {
+      if (it.key() == "target")
+        target = &it.value();
+      else if (it.key() == "type")
+        type = &it.value();
+      else if (it.key() == "op")
+        op = &it.value();
+      else if (it.key() == "arg")
+        arg = &it.value();
+      else {
+        Pointer::Scope k(at_, it.key());
+        error(fmt::format("unknown key '{}' (an event target has: target, type, op, arg)", it.key()));
+      }
+    }
+    if (!target || !op || (!type && !(target->is_string() && target->get_ref<const std::string&>().find(':') !=
+                                                                  std::string::npos))) {
+      error("an event target needs \"target\", \"type\" and \"op\"");
+      continue;
+    }
+    std::optional<RefTarget> r;
+    {
+      Pointer::Scope k(at_, "target");
+      r = ref(*target);
+      if (r && r->none) {
+        error("an event target needs an object, not null");
+        r.reset();
+      }
+    }
+    const ComponentType* ct = r ? r->named : nullptr;
+    if (type) {
+      Pointer::Scope k(at_, "type");
+      if (!type->is_string()) {
+        error(fmt::format("expected a component type name, got {}", jsonKind(*type)));
+        continue;
+      }
+      const ComponentType* named = reg_.find(type->get_ref<const std::string&>());
+      if (!named) {
+        error(fmt::format("unknown component type '{}'", type->get_ref<const std::string&>()));
+        continue;
+      }
+      if (ct && ct != named) {
+        error(fmt::format("the target names {} but the type is {}", ct->name, named->name));
+        continue;
+      }
+      ct = named;
+    }
+    if (!r || !ct) continue;
+    if (checking()) {
+      const ObjectPlan& t = plan_.objects[static_cast<std::size_t>(r->object)];
+      int found = 0;
+      for (std::uint32_t c = 0; c < t.componentCount; ++c) {
+        const ComponentType* have = plan_.components[t.firstComponent + c].type;
+        if (have && isA(have, ct)) ++found;
+      }
+      if (found != 1) {
+        Pointer::Scope k(at_, "target");
+        if (found == 0)
+          error(fmt::format("'{}' has no {} component", target->get_ref<const std::string&>(), ct->name));
+        else
+          error(fmt::format("'{}' is ambiguous: the object has {} {} components",
+                            target->get_ref<const std::string&>(), found, ct->name));
+        continue;
+      }
+    }
+    const OpDesc* opd = nullptr;
+    {
+      Pointer::Scope k(at_, "op");
+      if (!op->is_string()) {
+        error(fmt::format("expected an operation name, got {}", jsonKind(*op)));
+        continue;
+      }
+      opd = ct->op(op->get_ref<const std::string&>());
+      if (!opd) {
+        error(fmt::format("unknown operation '{}' of {} (operations: {})", op->get_ref<const std::string&>(),
+                          ct->name, joinNames(ct->ops, [](const OpDesc& d) { return d.name; })));
+        continue;
+      }
+    }
+    Arg a;
+    bool dynamic = false;
+    bool ok = true;
+    {
+      Pointer::Scope k(at_, "arg");
+      const bool absent = !arg || arg->is_null();
+      if (arg && arg->is_string() && arg->get_ref<const std::string&>() == "$value") {
+        dynamic = true;
+        if (opd->arg != ArgKind::Bool && opd->arg != ArgKind::Float) {
+          error(fmt::format("'$value' passes the event's own boolean or number, but {} takes {}", opd->name,
+                            argKindName(opd->arg)));
+          ok = false;
+        }
+        a.kind = opd->arg;
+      } else {
+        switch (opd->arg) {
+          case ArgKind::None:
+            if (!absent) {
+              error(fmt::format("{} takes no argument", opd->name));
+              ok = false;
+            }
+            break;
+          case ArgKind::Bool:
+            if (absent || !arg->is_boolean()) {
+              error(fmt::format("{} takes a boolean, got {}", opd->name, arg ? jsonKind(*arg) : "nothing"));
+              ok = false;
+            } else {
+              a = Arg::ofBool(arg->get<bool>());
+            }
+            break;
+          case ArgKind::Int: {
+            int n = 0;
+            if (absent || readInt(*arg, n) != Num::Ok) {
+              error(fmt::format("{} takes an integer, got {}", opd->name, arg ? jsonKind(*arg) : "nothing"));
+              ok = false;
+            } else {
+              a = Arg::ofInt(n);
+            }
+            break;
+          }
+          case ArgKind::Float: {
+            float f = 0.0f;
+            if (absent || readFloat(*arg, f) != Num::Ok) {
+              error(fmt::format("{} takes a number, got {}", opd->name, arg ? jsonKind(*arg) : "nothing"));
+              ok = false;
+            } else {
+              a = Arg::ofFloat(f);
+            }
+            break;
+          }
+          case ArgKind::String:
+            if (absent || !arg->is_string()) {
+              error(fmt::format("{} takes a string, got {}", opd->name, arg ? jsonKind(*arg) : "nothing"));
+              ok = false;
+            } else {
+              a = Arg::ofString(arg->get<std::string>());
+            }
+            break;
+          case ArgKind::Object: {
+            a = Arg::ofObject(nullptr);
+            if (!arg) {
+              error(fmt::format("{} takes an object reference (or null), got nothing", opd->name));
+              ok = false;
+              break;
+            }
+            auto argRef = ref(*arg);
+            if (!argRef) {
+              ok = false;
+            } else if (out) {
+              out->arg = a;
+              if (!argRef->none)
+                pending_.push_back(Pending{Pending::Kind::Object, &out->arg.object, nullptr, argRef->object, nullptr});
+            }
+            break;
+          }
+        }
+      }
+    }
+    if (!ok || !out) continue;
+    if (opd->arg != ArgKind::Object) out->arg = a;
+    out->type = ct;
+    out->op = opd;
+    out->dynamic = dynamic;
+    pending_.push_back(Pending{Pending::Kind::Object, &out->object, nullptr, r->object, nullptr});
+  }
+}
+
+void Walker::resolvePending() {
+  for (const Pending& p : pending_) {
+    GameObject* o = p.object >= 0 ? (*objects_)[static_cast<std::size_t>(p.object)] : nullptr;
+    if (p.kind == Pending::Kind::Object) {
+      *static_cast<Ref<GameObject>*>(p.dst) = Ref<GameObject>(o);
+      continue;
+    }
+    if (p.type->kind == FieldKind::ObjectRef || !o) {
+      p.type->refAssign(p.dst, o);
+      continue;
+    }
+    Component* pick = nullptr;
+    for (auto& c : o->components()) {
+      if ((!p.named || p.named->isInstance(c.get())) && p.type->refAccepts(c.get())) {
+        pick = c.get();
+        break;
+      }
+    }
+    p.type->refSet(p.dst, pick);
+  }
+  pending_.clear();
+}
+
+class ContentBuild final : public SceneBuild {
+ public:
+  ContentBuild(std::shared_ptr<const ScenePlan> plan, const Registry& registry)
+      : plan_(std::move(plan)), registry_(registry) {}
+
+  void build(World& world) override {
+    const ScenePlan& p = *plan_;
+    std::vector<GameObject*> objects(p.objects.size(), nullptr);
+    std::vector<Component*> components(p.components.size(), nullptr);
+    for (std::size_t i = 0; i < p.objects.size(); ++i) {
+      const ObjectPlan& op = p.objects[i];
+      GameObject* parent = op.parent >= 0 ? objects[static_cast<std::size_t>(op.parent)] : nullptr;
+      GameObject* o = world.createObject(std::string(op.name), parent);
+      objects[i] = o;
+      if (op.tag != "Untagged") o->setTag(std::string(op.tag));
+      o->setLayer(op.layer);
+      Transform& t = o->transform();
+      t.setLocalPosition(op.position);
+      if (op.rotation != Vec3(0.0f)) t.setLocalRotation(math::euler(op.rotation));
+      t.setLocalScale(op.scale);
+      // Before children and components exist, so nothing below it ever counts as active.
+      if (!op.active) o->setActive(false);
+      for (std::uint32_t c = 0; c < op.componentCount; ++c) {
+        const ComponentPlan& cp = p.components[op.firstComponent + c];
+        Component* added = o->addComponent(cp.type->create());
+        if (!cp.enabled) added->setEnabled(false);
+        components[op.firstComponent + c] = added;
+      }
+    }
+    Walker w(registry_, p, nullptr, nullptr);
+    w.build(objects, components);
+  }
+
+ private:
+  std::shared_ptr<const ScenePlan> plan_;
+  const Registry& registry_;
+};
+
+// Where a JSON pointer lies in document order: per level, the array index or the key's
+// position in its object. Unknown tokens sort last.
+std::vector<std::size_t> documentPosition(const Json& doc, const std::string& pointer) {
+  std::vector<std::size_t> pos;
+  const Json* at = &doc;
+  std::size_t i = 0;
+  while (i < pointer.size() && pointer[i] == '/') {
+    const std::size_t end = pointer.find('/', i + 1);
+    const std::string_view raw =
+        std::string_view(pointer).substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
+    i = end == std::string::npos ? pointer.size() : end;
+    std::string token;
+    for (std::size_t t = 0; t < raw.size(); ++t) {
+      if (raw[t] == '~' && t + 1 < raw.size()) {
+        token.push_back(raw[t + 1] == '1' ? '/' : '~');
+        ++t;
+      } else {
+        token.push_back(raw[t]);
+      }
+    }
+    std::size_t index = std::numeric_limits<std::size_t>::max();
+    const Json* next = nullptr;
+    if (at && at->is_array()) {
+      std::size_t n = 0;
+      auto r = std::from_chars(token.data(), token.data() + token.size(), n);
+      if (r.ec == std::errc() && n < at->size()) {
+        index = n;
+        next = &(*at)[n];
+      }
+    } else if (at && at->is_object()) {
+      std::size_t n = 0;
+      for (auto it = at->begin(); it != at->end(); ++it, ++n) {
+        if (it.key() == token) {
+          index = n;
+          next = &it.value();
+          break;
+        }
+      }
+    }
+    pos.push_back(index);
+    at = next;
+  }
+  return pos;
+}
+
+// Findings come out in the order a designer reads the files: each file's own problems
+// in document order, files in the order they were first reported.
+void sortFindings(std::vector<Finding>& findings, const ScenePlan& plan) {
+  std::vector<std::string> fileOrder;
+  for (const Finding& f : findings)
+    if (std::find(fileOrder.begin(), fileOrder.end(), f.file) == fileOrder.end()) fileOrder.push_back(f.file);
+  struct Keyed {
+    std::size_t file;
+    std::vector<std::size_t> position;
+    Finding finding;
+  };
+  std::vector<Keyed> keyed;
+  keyed.reserve(findings.size());
+  for (Finding& f : findings) {
+    const std::size_t rank =
+        static_cast<std::size_t>(std::find(fileOrder.begin(), fileOrder.end(), f.file) - fileOrder.begin());
+    const Json* doc = nullptr;
+    for (const auto& pf : plan.files)
+      if (pf->file == f.file && pf->doc) doc = pf->doc.get();
+    keyed.push_back(Keyed{rank, doc ? documentPosition(*doc, f.path) : std::vector<std::size_t>{}, std::move(f)});
+  }
+  std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    return a.file != b.file ? a.file < b.file : a.position < b.position;
+  });
+  findings.clear();
+  for (Keyed& k : keyed) findings.push_back(std::move(k.finding));
+}
+
+}  // namespace
+
+CheckResult checkScene(const std::shared_ptr<const ParsedFile>& scene, const FileSource& files,
+                       const Registry& registry, const Catalogue& catalogue) {
+  CheckResult res;
+  res.findings = scene->errors;
+  if (!scene->doc) return res;
+  auto plan = std::make_shared<ScenePlan>();
+  plan->file = scene->file;
+  plan->files.push_back(scene);
+  plan->doc = scene->doc.get();
+  Walker w(registry, *plan, plan.get(), &res.findings);
+  w.check(files, catalogue);
+  sortFindings(res.findings, *plan);
+  res.plan = std::move(plan);
+  return res;
+}
+
+std::unique_ptr<SceneBuild> makeBuild(std::shared_ptr<const ScenePlan> plan, const Registry& registry) {
+  return std::make_unique<ContentBuild>(std::move(plan), registry);
+}
+
+}  // namespace platform::content

@@ -1,0 +1,27 @@
+#include "platform/nav/NavMeshSettings.h"
+
+#include "platform/content/Registry.h"
+
+namespace platform {
+
+void NavMeshSettings::reflect(Reflector<NavMeshSettings>& r) {
+  r.field("agentRadius", &NavMeshSettings::agentRadius)
+      .field("agentHeight", &NavMeshSettings::agentHeight)
+      .field("maxClimb", &NavMeshSettings::maxClimb)
+      .field("maxSlope", &NavMeshSettings::maxSlope)
+      .field("cellSize", &NavMeshSettings::cellSize)
+      .field("cellHeight", &NavMeshSettings::cellHeight);
+}
+
+nav::NavSettings NavMeshSettings::buildSettings() const {
+  nav::NavSettings s;
+  s.agentRadius = agentRadius;
+  s.agentHeight = agentHeight;
+  s.maxClimb = maxClimb;
+  s.maxSlope = maxSlope;
+  s.cellSize = cellSize;
+  s.cellHeight = cellHeight;
+  return s;
+}
+
+}  // namespace platform

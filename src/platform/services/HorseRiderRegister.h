@@ -1,0 +1,10 @@
+#pragma once
+
+namespace platform {
+
+class Registry;
+
+// AnimalController, AnimalInput, AutoSpin.
+void register_rider(Registry& registry);
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+#include "TestSupport.h"
+
+#include "platform/content/Validate.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+using namespace content_test;
+
+namespace {
+
+TEST(ContentValidate, ChecksEveryScenePlusRulesAndAssetWarnings) {
+  TempContent content;
+  content.write("catalogue.json", R"({
+    "scenes": [{"name": "Good", "file": "scenes/Good.json"}, {"name": "Bad", "file": "scenes/Bad.json"},
+               {"name": "Gone", "file": "scenes/Gone.json"}],
+    "assets": ["assets/shared.json"]
+  })");
+  content.write("assets/shared.json", R"({"assets": {
+    "textures": [{"name": "wood", "file": "textures/wood.png"}, {"name": "stone", "file": "textures/stone.png"}],
+    "sprites": [{"name": "icon", "texture": "wood"}, {"name": "unused"}]
+  }})");
+  content.write("textures/wood.png", "");
+  content.write("scenes/Good.json", R"({
+    "objects": [{"name": "Board", "components": [{"type": "Quota", "needed": 3, "values": [1]}, {"type": "Probe"},
+                                                  {"type": "Kitchen", "icon": "icon"}]}],
+    "templates": [{"name": "Spare", "components": [{"type": "Quota", "needed": 1}]}]
+  })");
+  content.write("scenes/Bad.json", R"({"objects": [{"name": "X", "components": [{"type": "Kitchen", "count": true}]}]})");
+  content.write("scenes/Stray.json", R"({"objects": []})");
+  journal().clear();
+
+  const auto findings = validate(content.dir(), testRegistry());
+  EXPECT_EQ(joinLines(findings),
+            "error: scenes/Good.json: Board: Quota.values: needs 3 entries, has 1\n"
+            "error: scenes/Good.json: __Templates/Spare: Quota.values: needs 1 entries, has 0\n"
+            "error: scenes/Bad.json: /objects/0/components/0/count: expected an integer, got a boolean\n"
+            "error: catalogue.json: /scenes/2/file: scene file 'scenes/Gone.json' not found\n"
+            "warning: assets/shared.json: /assets/sprites/1: sprite 'unused' is not used by any scene\n"
+            "warning: assets/shared.json: /assets/textures/1: texture 'stone' is not used by any scene\n"
+            "warning: assets/shared.json: /assets/textures/1/file: texture 'stone': file 'textures/stone.png' not "
+            "found\n"
+            "warning: scenes/Stray.json: this scene file is not in the catalogue\n");
+  EXPECT_TRUE(journal().empty());  // rules ran on a scratch build without hooks
+}
+
+TEST(ContentValidate, AMissingCatalogueIsOneError) {
+  TempContent content;
+  EXPECT_EQ(joinLines(validate(content.dir(), testRegistry())),
+            "error: catalogue.json: file not found or not readable\n");
+}
+
+}  // namespace
