@@ -7,6 +7,7 @@
 #include "platform/content/SceneLoader.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/physics/Layers.h"
 #include "platform/prefs/MemoryPrefs.h"
 #include "platform/prefs/SqlitePrefs.h"
 #include "platform/timeline/Timeline.h"
@@ -97,6 +98,9 @@ bool Session::start(std::string_view scene) {
   Timeline& tl = w.system<Timeline>();
   tl.attachPrefs(*prefs_);
   settings_.services.applyTo(w);
+  const auto& layers = content_->catalogue().layers;
+  for (std::size_t i = 0; i < layers.size(); ++i)
+    if (!layers[i].empty()) platform::Layers::of(w).setLayerName(static_cast<int>(i), layers[i]);
   observers_ = std::make_unique<Observers>();
   observers_->timeline = &tl;
   w.system<platform::UiSystem>().addObserver(observers_.get());

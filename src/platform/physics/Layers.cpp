@@ -5,6 +5,8 @@
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsSystem.h"
 
+#include <algorithm>
+
 namespace platform {
 
 LayerTable::LayerTable() {
@@ -26,8 +28,13 @@ const std::string& LayerTable::layerToName(int layer) const {
 }
 
 bool LayerTable::setLayerName(int layer, std::string name) {
-  if (layer < 0 || layer >= kCount || layer == kLayerDefault || layer == kLayerIgnoreRaycast) {
-    log::warningf("layers: layer {} cannot be named", layer);
+  if (layer < 0 || layer >= kCount) {
+    log::warningf("layers: there is no layer {}", layer);
+    return false;
+  }
+  if (layer == kLayerDefault || layer == kLayerIgnoreRaycast) {
+    if (name == names_[static_cast<std::size_t>(layer)]) return true;
+    log::warningf("layers: layer {} is always '{}'", layer, names_[static_cast<std::size_t>(layer)]);
     return false;
   }
   const int holder = nameToLayer(name);
@@ -45,8 +52,10 @@ std::uint32_t LayerTable::maskOf(std::initializer_list<std::string_view> names) 
     const int layer = nameToLayer(name);
     if (layer >= 0)
       mask |= 1u << static_cast<unsigned>(layer);
-    else
+    else if (std::find(warned_.begin(), warned_.end(), name) == warned_.end()) {
+      warned_.emplace_back(name);
       log::warningf("layers: no layer is named '{}'", name);
+    }
   }
   return mask;
 }

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -20,8 +21,8 @@ class LayerTable {
 
   int nameToLayer(std::string_view name) const;  // -1 when no layer has that name
   const std::string& layerToName(int layer) const;  // "" when unnamed or out of range
-  // False (and logged) for a fixed layer, a layer out of range or a name another layer
-  // holds. An empty name clears the layer's name.
+  // False (and logged) for a layer out of range, a fixed layer given another name than
+  // its own, or a name another layer holds. An empty name clears the layer's name.
   bool setLayerName(int layer, std::string name);
   // The bits of the named layers; an unknown name adds nothing (logged once per name).
   std::uint32_t maskOf(std::initializer_list<std::string_view> names) const;
@@ -32,6 +33,7 @@ class LayerTable {
 
  private:
   std::array<std::string, kCount> names_;
+  mutable std::vector<std::string> warned_;
 };
 
 // The table of a world (its physics system's).

@@ -82,6 +82,7 @@ TEST(SceneQueries, LayerNamesBeyondTheFixedOnesAreTheContentsToSet) {
   EXPECT_EQ(layers.layerToName(31), "");
   EXPECT_EQ(layers.layerToName(32), "");
   EXPECT_FALSE(layers.setLayerName(0, "Ground"));
+  EXPECT_TRUE(layers.setLayerName(2, "Ignore Raycast"));  // a catalogue repeating it is fine
   EXPECT_FALSE(layers.setLayerName(32, "Ground"));
   EXPECT_TRUE(layers.setLayerName(9, "Ground"));
   EXPECT_FALSE(layers.setLayerName(10, "Ground"));  // taken by 9
