@@ -12,8 +12,10 @@
 
 using namespace platform;
 
-namespace {
-
+// Outside an anonymous namespace and with a second subclass, so the compiler cannot
+// prove there is one implementation and turn the baseline's calls into inlined code:
+// the baseline must pay for real virtual calls, as the runtime does.
+namespace bare {
 struct BareBase {
   virtual ~BareBase() = default;
   virtual void tick() = 0;
@@ -24,6 +26,16 @@ struct BareCountdown final : BareBase {
     if (--left == 0) left = 1 << 30;
   }
 };
+struct BareOther final : BareBase {
+  int ticks = 0;
+  void tick() override { ++ticks; }
+};
+}  // namespace bare
+
+namespace {
+
+using bare::BareBase;
+using bare::BareCountdown;
 
 struct Countdown final : Behaviour {
   int left = 1 << 30;
@@ -140,6 +152,7 @@ void BM_CreateDestroy(benchmark::State& state) {
 }
 
 void BM_BareCreateDestroy(benchmark::State& state) {
+  benchmark::DoNotOptimize(std::make_unique<bare::BareOther>());
   std::vector<std::unique_ptr<BareBase>> objects;
   for (auto _ : state) {
     for (int64_t i = 0; i < state.range(0); ++i) objects.push_back(std::make_unique<BareCountdown>());
