@@ -2,6 +2,7 @@
 
 #include "audio/RegisterAudio.h"
 #include "frontend/RegisterFrontend.h"
+#include "guidance/RegisterGuidance.h"
 #include "monetisation/RegisterMonetisation.h"
 #include "play/RegisterPlay.h"
 #include "scripting/RegisterScripting.h"
@@ -14,6 +15,7 @@ void register_game(platform::Registry& registry) {
   game::register_frontend(registry);
   game::register_monetisation(registry);
   game::register_audio(registry);
+  game::register_guidance(registry);
 }
 
 }  // namespace game

@@ -1,0 +1,14 @@
+#pragma once
+// On each checkpoint (tagged "CP", with a trigger collider): the rider reaching it
+// advances the chain and plays the pick-up sound.
+
+#include "platform/core/Component.h"
+
+namespace game {
+
+class CheckTriggers : public platform::Behaviour {
+ public:
+  void onTriggerEnter(platform::Collider& other) override;
+};
+
+}  // namespace game
