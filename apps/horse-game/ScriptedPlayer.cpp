@@ -2,6 +2,7 @@
 
 #include "horse-game/Session.h"
 
+#include "guidance/CheckPoints.h"
 #include "play/TaskController.h"
 #include "play/gameManager.h"
 #include "scripting/Dialogue.h"
@@ -61,6 +62,9 @@ GameObject* ScriptedPlayer::rider() {
 }
 
 GameObject* ScriptedPlayer::objective() {
+  // A checkpoint chain leads first: its line shows the way.
+  if (game::CheckPoints* chain = game::CheckPoints::instance.get())
+    if (GameObject* cp = chain->current(); cp && cp->activeInHierarchy()) return cp;
   GameObject* best = nullptr;
   float bestDistance = 1e30f;
   GameObject* me = rider();
