@@ -22,15 +22,7 @@ void GameObject::setActive(bool active) {
   const bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
   if (!parentActive) return;
   for (WorldObserver* o : world_->observers_) o->activeChanged(*this, active);
-  if (active) {
-    world_->setHierarchyFlags(*this, true);
-    if (world_->holding())
-      world_->noteAssembled(*this);
-    else
-      world_->deliverActivation(*this);
-  } else {
-    world_->deliverDeactivation(*this);
-  }
+  world_->changeHierarchyActivity(*this, active);
 }
 
 GameObject* GameObject::child(std::size_t index) const {
@@ -74,17 +66,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     transform_.setRotation(rot);
   }
   const bool nowActive = activeSelf_ && (parent_ ? parent_->activeInHierarchy_ : true);
-  if (nowActive != wasActive) {
-    if (nowActive) {
-      world_->setHierarchyFlags(*this, true);
-      if (world_->holding())
-        world_->noteAssembled(*this);
-      else
-        world_->deliverActivation(*this);
-    } else {
-      world_->deliverDeactivation(*this);
-    }
-  }
+  if (nowActive != wasActive) world_->changeHierarchyActivity(*this, nowActive);
 }
 
 GameObject* GameObject::root() {

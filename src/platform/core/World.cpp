@@ -240,6 +240,18 @@ void World::setHierarchyFlags(GameObject& o, bool active) {
   for (auto& c : o.children_) setHierarchyFlags(*c, o.activeInHierarchy_);
 }
 
+void World::changeHierarchyActivity(GameObject& o, bool active) {
+  if (!active) {
+    deliverDeactivation(o);
+    return;
+  }
+  setHierarchyFlags(o, true);
+  if (holding())
+    noteAssembled(o);
+  else
+    deliverActivation(o);
+}
+
 void World::createComponent(Component& c) {
   if (c.created_) return;
   c.created_ = true;

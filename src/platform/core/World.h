@@ -226,6 +226,9 @@ class World {
 
   // Lifecycle.
   void setHierarchyFlags(GameObject& o, bool active);
+  // The object becomes active or inactive in the hierarchy: flags, then hooks (held
+  // while an assembly is open).
+  void changeHierarchyActivity(GameObject& o, bool active);
   void deliverActivation(GameObject& o);
   void deliverDeactivation(GameObject& o);
   void createComponent(Component& c);
