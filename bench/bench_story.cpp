@@ -1,11 +1,12 @@
-// The bundled story level played headless: simulated frames per second and the cost
-// of one frame, with the scripted player riding through the level.
+// The bundled story level played headless: simulated frames per second, and (the time
+// column) the cost of one frame, with the scripted player riding through the levels.
 
 #include "horse-game/ScriptedPlayer.h"
 #include "horse-game/Session.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/prefs/Prefs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,8 +42,6 @@ void BM_StoryLevelFrame(benchmark::State& state) {
   }
   state.counters["frames_per_second"] =
       benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-  state.counters["us_per_frame"] = benchmark::Counter(
-      static_cast<double>(frames) / 1e6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace
