@@ -17,6 +17,11 @@ namespace game {
 
 using platform::AudioSource;
 
+namespace {
+constexpr const char* kSoundLevelKey = "G_Sound";
+constexpr const char* kMusicLevelKey = "G_Music";
+}  // namespace
+
 void SoundsManager::reflect(platform::Reflector<SoundsManager>& r) {
   r.instance(&SoundsManager::instance)
       .field("Settings", &SoundsManager::Settings)
@@ -64,12 +69,15 @@ bool SoundsManager::isGameplayScene(std::string_view n) {
 }
 
 void SoundsManager::onCreate() {
-  world().keepAcrossLoads(&gameObject());
+  // A copy is turned away before it is kept: keeping moves the whole root, and a copy
+  // placed under a shared scene root would otherwise drag that root's other objects
+  // into every later scene.
   if (instance) {
     duplicate_ = true;
     world().destroy(&gameObject());
     return;
   }
+  world().keepAcrossLoads(&gameObject());
   instance = Ref<SoundsManager>(this);
 }
 
@@ -90,7 +98,10 @@ void SoundsManager::onStart() {
 }
 
 void SoundsManager::onSceneLoaded() {
-  if (duplicate_) return;
+  // The load that built the manager's own scene reaches it too (it is kept from
+  // onCreate on); that scene belongs to onStart, which has not run yet, and the
+  // settings may not have their first-run defaults yet.
+  if (duplicate_ || !started()) return;
   const std::string& scene = world().activeSceneName();
   if (isMenuScene(scene)) {
     MusicSource = MainMenuMusic;
@@ -161,6 +172,7 @@ void SoundsManager::OnMusicSource(bool IsPlay) {
 }
 
 void SoundsManager::MusicBehaviour() {
+  const ApplyingStored applying(*this);
   const int music = prefs().getInt(keys::kMusic);
   AudioSource* m = MusicSource.get();
   if (music == 1) {
@@ -178,6 +190,7 @@ void SoundsManager::MusicBehaviour() {
 }
 
 void SoundsManager::SoundBehaviour() {
+  const ApplyingStored applying(*this);
   const int sound = prefs().getInt(keys::kSound);
   auto& audio = world().system<platform::AudioSystem>();
   if (sound == 1) {
@@ -190,6 +203,7 @@ void SoundsManager::SoundBehaviour() {
 }
 
 void SoundsManager::VibrationBehaviour() {
+  const ApplyingStored applying(*this);
   const int vibration = prefs().getInt(keys::kVibration);
   if (vibration == 1) {
     if (auto* t = VibrationToggle.get()) t->setIsOn(true);
@@ -200,7 +214,7 @@ void SoundsManager::VibrationBehaviour() {
 
 void SoundsManager::MusicController() {
   platform::Toggle* t = MusicToggle.get();
-  if (!t) return;
+  if (!t || applyingStored_) return;
   AudioSource* m = MusicSource.get();
   if (t->isOn) {
     prefs().setInt(keys::kMusic, 1);
@@ -218,15 +232,18 @@ void SoundsManager::MusicController() {
 
 void SoundsManager::SoundController() {
   platform::Toggle* t = SoundToggle.get();
-  if (!t) return;
+  if (!t || applyingStored_) return;
   auto& audio = world().system<platform::AudioSystem>();
   audio.setListenerVolume(t->isOn ? 1.0f : 0.0f);
   prefs().setInt(keys::kSound, t->isOn ? 1 : 0);
 }
 
+// Switching vibration on buzzes once so the player feels the setting; a toggle moved
+// by a stored setting being applied is not the player switching it, and must not buzz
+// (a panel whose toggles start off would otherwise buzz at every app start).
 void SoundsManager::VibrationController() {
   platform::Toggle* t = VibrationToggle.get();
-  if (!t) return;
+  if (!t || applyingStored_) return;
   if (t->isOn) {
     world().system<platform::Device>().vibrate();
     prefs().setInt(keys::kVibration, 1);
@@ -238,13 +255,13 @@ void SoundsManager::VibrationController() {
 void SoundsManager::SetSoundsLevel(float SoundsLevel) {
   if (auto* mixer = world().system<platform::AudioSystem>().findMixer(Audio_Mixer))
     mixer->setFloat("BG_Sound", SoundsLevel);
-  if (platform::Slider* s = SoundsSlider.get()) prefs().setFloat("G_Sound", s->value);
+  if (platform::Slider* s = SoundsSlider.get()) prefs().setFloat(kSoundLevelKey, s->value);
 }
 
 void SoundsManager::SetMusicLevel(float MusicLevel) {
   if (auto* mixer = world().system<platform::AudioSystem>().findMixer(Audio_Mixer))
     mixer->setFloat("Music", MusicLevel);
-  if (platform::Slider* s = MusicSlider.get()) prefs().setFloat("G_Music", s->value);
+  if (platform::Slider* s = MusicSlider.get()) prefs().setFloat(kMusicLevelKey, s->value);
 }
 
 void SoundsManager::SettingsPanel() {

@@ -73,7 +73,26 @@ class SoundsManager : public platform::Behaviour {
   void chooseTrackForScene();
   void keepMusicAudible();
   void playSlot(const Ref<platform::AudioSource>& source);
+
+  // Setting a toggle from code fires its change handler. While a stored setting is
+  // being applied the handlers have nothing to do: the value is already stored and
+  // applied, and the vibration handler would buzz.
+  class ApplyingStored {
+   public:
+    explicit ApplyingStored(SoundsManager& m) : m_(m), was_(m.applyingStored_) {
+      m_.applyingStored_ = true;
+    }
+    ~ApplyingStored() { m_.applyingStored_ = was_; }
+    ApplyingStored(const ApplyingStored&) = delete;
+    ApplyingStored& operator=(const ApplyingStored&) = delete;
+
+   private:
+    SoundsManager& m_;
+    bool was_;
+  };
+
   bool duplicate_ = false;
+  bool applyingStored_ = false;
 };
 
 }  // namespace game

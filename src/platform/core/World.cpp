@@ -521,18 +521,20 @@ bool World::performSceneLoad(int index) {
   old->roots.clear();
   old.reset();
 
+  // Survivors are what was kept before this load: an object the new scene keeps in its
+  // own creation step did not survive a load and hears of none.
+  std::vector<Ref<Component>> survivors;
+  for (auto& root : persistent_->roots) {
+    visit(*root, [&](GameObject& o) {
+      for (auto& c : o.components_) survivors.emplace_back(c.get());
+    });
+  }
   active_ = std::make_unique<Scene>();
   active_->name = source_->sceneName(index);
   active_->index = index;
   {
     Assembly assembly(*this);
     build->build(*this);
-  }
-  std::vector<Ref<Component>> survivors;
-  for (auto& root : persistent_->roots) {
-    visit(*root, [&](GameObject& o) {
-      for (auto& c : o.components_) survivors.emplace_back(c.get());
-    });
   }
   for (auto& r : survivors)
     if (Component* c = r.get(); c && c->enableNotified_ && !c->object_->noMoreCalls_) c->onSceneLoaded();

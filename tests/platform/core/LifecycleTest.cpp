@@ -183,6 +183,25 @@ TEST(Lifecycle, SceneLoadOrderAndSurvivors) {
   EXPECT_FALSE(j.has("keeper:start"));
 }
 
+TEST(Lifecycle, ObjectKeptByItsOwnSceneHearsOnlyLaterLoads) {
+  Journal j;
+  auto source = std::make_shared<CodeSceneSource>();
+  source->add("one", [&](World& w) {
+    GameObject* o = w.createObject("manager");
+    auto* r = fixtures::addRecorder(o, j, "manager");
+    r->whenCreated = [](fixtures::Recorder& self) { self.world().keepAcrossLoads(&self.gameObject()); };
+  });
+  source->add("two", [](World&) {});
+  World w;
+  w.setSceneSource(source);
+  ASSERT_TRUE(w.loadSceneNow(0));
+  EXPECT_FALSE(j.has("manager:sceneLoaded"));
+  w.step();
+  w.loadScene(1);
+  w.step();
+  EXPECT_EQ(j.count("manager:sceneLoaded"), 1);
+}
+
 TEST(Lifecycle, UnknownSceneLogsAndKeepsTheCurrentOne) {
   auto source = std::make_shared<CodeSceneSource>();
   source->add("only", [](World& w) { w.createObject("thing"); });

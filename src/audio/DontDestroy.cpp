@@ -1,0 +1,73 @@
+#include "audio/DontDestroy.h"
+
+#include "play/ProgressKeys.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/prefs/Prefs.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kMainMenuScene = "02_MainMenu";
+// Not in the shipped scene list; kept so a scene of that name gets the gameplay clip.
+constexpr const char* kGamePlayScene = "06_GamePlay";
+}  // namespace
+
+void DontDestroy::reflect(platform::Reflector<DontDestroy>& r) {
+  r.instance(&DontDestroy::instance)
+      .field("MainMenuClip", &DontDestroy::MainMenuClip)
+      .field("GamePlayClip", &DontDestroy::GamePlayClip)
+      .field("PlayBtnSound", &DontDestroy::PlayBtnSound)
+      .field("audioSource", &DontDestroy::audioSource);
+}
+
+void DontDestroy::takeOwnSource() {
+  audioSource = platform::Ref<platform::AudioSource>(gameObject().getComponent<platform::AudioSource>());
+}
+
+void DontDestroy::onStart() {
+  takeOwnSource();
+  // A copy leaves before it is kept: keeping moves the whole root, which for a copy
+  // under a shared scene root would carry that root's other objects along.
+  if (instance && instance.get() != this) {
+    world().destroy(&gameObject());
+    return;
+  }
+  world().keepAcrossLoads(&gameObject());
+  instance = platform::Ref<DontDestroy>(this);
+  if (world().activeSceneName() == kMainMenuScene)
+    if (platform::AudioSource* s = audioSource.get()) s->clip = MainMenuClip;
+}
+
+void DontDestroy::onSceneLoaded() {
+  // Only the surviving player acts; an object kept by another component on it hears
+  // its first load before onStart has made it the player.
+  if (instance.get() != this) return;
+  takeOwnSource();
+  platform::AudioSource* s = audioSource.get();
+  if (!s) return;
+  // Music off keeps the player running at volume 0, so switching music back on at a
+  // later load is heard at once.
+  const int music = prefs().getInt(keys::kMusic);
+  if (music == 1) {
+    s->volume = 1.0f;
+    if (s->clip) s->play();
+  } else if (music == 0) {
+    s->volume = 0.0f;
+  }
+  const std::string& scene = world().activeSceneName();
+  std::shared_ptr<platform::AudioClip> clip;
+  if (scene == kMainMenuScene)
+    clip = MainMenuClip;
+  else if (scene == kGamePlayScene)
+    clip = GamePlayClip;
+  else
+    return;
+  if (!clip) return;
+  s->clip = std::move(clip);
+  s->play();
+}
+
+}  // namespace game
