@@ -5,6 +5,7 @@
 #include "frontend/RateUs.h"
 #include "monetisation/G_Analytics.h"
 #include "monetisation/MobAdsNetwork.h"
+#include "monetisation/WatchVideoPrompt.h"
 #include "play/Online.h"
 #include "play/ProgressKeys.h"
 
@@ -508,45 +509,24 @@ void gameManager::Menu() {
 // ---------------------------------------------------------------------------------
 // Watch-video prompt
 
-void gameManager::WatchVideo() {
-  setActive(PermissionForAd, true);
-  world().setTimeScale(0.0f);
-}
+namespace {
+// With a connection the gameplay screen's Yes asks for no video itself; its outcome
+// operations are reached from outside.
+constexpr prompt::Rules kPrompt{.freezesGame = true, .requestsAdvert = false,
+                                .whileWaiting = prompt::WhileWaiting::KeepQuestion};
+}  // namespace
 
-void gameManager::WatchVideo_No() {
-  setActive(PermissionForAd, false);
-  setActive(CheckInternet, false);
-  world().setTimeScale(1.0f);
-}
-
-void gameManager::WatchVideo_yes() {
-  if (!deviceOnline(world())) {
-    setActive(CheckInternet, true);
-    setActive(PermissionForAd, false);
-  }
-}
-
-void gameManager::RewardSuccessfull() {
-  setActive(PermissionForAd, false);
-  AdReward();
-  world().setTimeScale(1.0f);
-}
-
-void gameManager::RewardFailed() {
-  setActive(CheckInternet, true);
-  world().setTimeScale(0.0f);
-}
-
-void gameManager::Ok_CheckInternet() {
-  setActive(CheckInternet, false);
-  world().setTimeScale(1.0f);
-}
+void gameManager::WatchVideo() { prompt::WatchVideo(*this, kPrompt); }
+void gameManager::WatchVideo_No() { prompt::WatchVideo_No(*this, kPrompt); }
+void gameManager::WatchVideo_yes() { prompt::WatchVideo_yes(*this, kPrompt); }
+void gameManager::RewardSuccessfull() { prompt::RewardSuccessfull(*this, kPrompt); }
+void gameManager::RewardFailed() { prompt::RewardFailed(*this, kPrompt); }
+void gameManager::Ok_CheckInternet() { prompt::Ok_CheckInternet(*this, kPrompt); }
 
 void gameManager::AdReward() {
-  setActive(youAreRewarded, true);
+  prompt::showReward(*this);
   IsRewardedBtn = false;
   world().setTimeScale(1.0f);
-  setActive(WatchVideoBtn, false);
 }
 
 // ---------------------------------------------------------------------------------

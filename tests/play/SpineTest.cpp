@@ -372,3 +372,42 @@ TEST(Spine, MissingReferencesSkipTheirSteps) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Spine, WatchVideoPromptFreezesTheGameAndTheRewardComesBack) {
+  for (bool online : {true, false}) {
+    Gameplay s(Options{.online = online});
+    s.start();
+    GameObject* canvas = s.world.find("Canvas");
+    auto panel = [&](const char* name) {
+      GameObject* p = s.world.createObject(name, canvas);
+      p->setActive(false);
+      return p;
+    };
+    GameObject* ask = panel("Permission");
+    GameObject* notice = panel("CheckInternet");
+    GameObject* rewarded = panel("Rewarded");
+    GameObject* button = panel("WatchVideo");
+    s.gm->PermissionForAd = Ref<GameObject>(ask);
+    s.gm->CheckInternet = Ref<GameObject>(notice);
+    s.gm->youAreRewarded = Ref<GameObject>(rewarded);
+    s.gm->WatchVideoBtn = Ref<GameObject>(button);
+    s.world.step();
+    EXPECT_TRUE(button->activeSelf()) << "offered from the first frame";
+    s.gm->WatchVideo();
+    EXPECT_TRUE(ask->activeSelf());
+    EXPECT_EQ(s.world.timeScale(), 0.0f);
+    s.gm->WatchVideo_yes();
+    EXPECT_EQ(notice->activeSelf(), !online) << online;
+    EXPECT_EQ(ask->activeSelf(), online) << online;
+    s.gm->RewardSuccessfull();
+    EXPECT_TRUE(rewarded->activeSelf());
+    EXPECT_FALSE(button->activeSelf());
+    EXPECT_EQ(s.world.timeScale(), 1.0f);
+    s.world.step();
+    EXPECT_TRUE(button->activeSelf()) << "shown again in the next frame";
+  }
+}
+
+}  // namespace
