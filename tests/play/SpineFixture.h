@@ -25,7 +25,7 @@ struct Options {
   int levels = 3;
   int tasks = 3;
   game::GameMode mode = game::GameMode::StoryMode;
-  std::vector<float> times;  // per level; 0 = untimed
+  std::vector<float> times = {};  // per level; 0 = untimed
   bool online = true;
 };
 
