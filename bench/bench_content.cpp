@@ -31,7 +31,10 @@ class Mover : public Behaviour {
   Gait gait = Gait::Walk;
   void Go(float s) { speed = s; }
   static void reflect(Reflector<Mover>& r) {
-    r.field("speed", &Mover::speed).field("direction", &Mover::direction).field("gait", &Mover::gait).op("Go", &Mover::Go);
+    r.field("speed", &Mover::speed)
+        .field("direction", &Mover::direction)
+        .field("gait", &Mover::gait)
+        .op("Go", &Mover::Go);
   }
 };
 
@@ -92,6 +95,12 @@ std::string generateScene(int objects) {
   return s + "\n]}\n";
 }
 
+// Time per object: the iteration's time divided by the objects it made.
+benchmark::Counter perObject(int objects) {
+  return benchmark::Counter(static_cast<double>(objects),
+                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void BM_LoadGeneratedScene(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const std::string text = generateScene(n);
@@ -115,8 +124,7 @@ void BM_LoadGeneratedScene(benchmark::State& state) {
     world.reset();
     state.ResumeTiming();
   }
-  state.counters["per_object"] =
-      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_object"] = perObject(n);
   state.counters["bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_LoadGeneratedScene)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -131,8 +139,7 @@ void BM_CheckGeneratedScene(benchmark::State& state) {
     auto build = prepareSceneText(dir, "scenes/bench.json", text, benchRegistry(), Catalogue{}, findings);
     benchmark::DoNotOptimize(build);
   }
-  state.counters["per_object"] =
-      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_object"] = perObject(n);
 }
 BENCHMARK(BM_CheckGeneratedScene)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -159,8 +166,7 @@ void BM_InstantiateGroup(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
-  state.counters["per_object"] = benchmark::Counter(10.0, benchmark::Counter::kIsIterationInvariantRate |
-                                                              benchmark::Counter::kInvert);
+  state.counters["per_object"] = perObject(10);
 }
 BENCHMARK(BM_InstantiateGroup)->Unit(benchmark::kMicrosecond);
 

@@ -6,10 +6,12 @@
 #include <fmt/core.h>
 
 #include <charconv>
+#include <optional>
 
 namespace platform {
 
-using content::Json;
+using content::Member;
+using content::Value;
 using content::Pointer;
 
 Catalogue::Catalogue() {
@@ -48,46 +50,47 @@ struct Reader {
     out.push_back(Finding{Finding::Severity::Error, file, at.str(), std::move(message)});
     failed = true;
   }
-  const std::string* string(const Json& v, const char* what) {
-    if (!v.is_string() || v.get_ref<const std::string&>().empty()) {
+  std::optional<std::string_view> string(const Value& v, const char* what) {
+    if (!v.isString() || v.str().empty()) {
       error(fmt::format("{} must be a non-empty string, got {}", what, content::jsonKind(v)));
-      return nullptr;
+      return std::nullopt;
     }
-    return &v.get_ref<const std::string&>();
+    return v.str();
   }
-  const std::string* contentPath(const Json& v, const char* what) {
-    const std::string* s = string(v, what);
+  std::optional<std::string_view> contentPath(const Value& v, const char* what) {
+    auto s = string(v, what);
     if (s && !content::isSafeContentPath(*s)) {
       error(fmt::format("'{}' must be a path inside the content folder ('scenes/Menu.json')", *s));
-      return nullptr;
+      return std::nullopt;
     }
     return s;
   }
 };
 
-void readScenes(Reader& r, const Json& list, Catalogue& cat) {
-  if (!list.is_array()) {
+void readScenes(Reader& r, const Value& list, Catalogue& cat) {
+  if (!list.isArray()) {
     r.error(fmt::format("expected an array of scenes, got {}", content::jsonKind(list)));
     return;
   }
   for (std::size_t i = 0; i < list.size(); ++i) {
     Pointer::Scope s(r.at, i);
-    const Json& e = list[i];
-    if (!e.is_object()) {
+    const Value& e = list[i];
+    if (!e.isObject()) {
       r.error(fmt::format("expected {{\"name\": ..., \"file\": ...}}, got {}", content::jsonKind(e)));
       continue;
     }
     SceneEntry entry;
-    for (auto& [key, value] : e.items()) {
+    for (const Member& m : e.members()) {
+      const std::string_view key = m.key;
+      const Value& value = *m.value;
       Pointer::Scope k(r.at, key);
       if (key == "name") {
-        if (auto* n = r.string(value, "a scene name")) {
-          if (cat.sceneIndex(*n) >= 0)
-            r.error(fmt::format("scene '{}' is listed twice", *n));
-          entry.name = *n;
+        if (auto n = r.string(value, "a scene name")) {
+          if (cat.sceneIndex(*n) >= 0) r.error(fmt::format("scene '{}' is listed twice", *n));
+          entry.name = std::string(*n);
         }
       } else if (key == "file") {
-        if (auto* f = r.contentPath(value, "a scene file")) entry.file = *f;
+        if (auto f = r.contentPath(value, "a scene file")) entry.file = std::string(*f);
       } else {
         r.error(fmt::format("unknown key '{}' (a scene has: name, file)", key));
       }
@@ -98,13 +101,15 @@ void readScenes(Reader& r, const Json& list, Catalogue& cat) {
   }
 }
 
-void readLayers(Reader& r, const Json& layers, Catalogue& cat) {
-  if (!layers.is_object()) {
+void readLayers(Reader& r, const Value& layers, Catalogue& cat) {
+  if (!layers.isObject()) {
     r.error(fmt::format("expected an object of layer number to name, got {}", content::jsonKind(layers)));
     return;
   }
   const Catalogue fixed;
-  for (auto& [key, value] : layers.items()) {
+  for (const Member& m : layers.members()) {
+    const std::string_view key = m.key;
+    const Value& value = *m.value;
     Pointer::Scope k(r.at, key);
     int n = -1;
     auto res = std::from_chars(key.data(), key.data() + key.size(), n);
@@ -112,7 +117,7 @@ void readLayers(Reader& r, const Json& layers, Catalogue& cat) {
       r.error(fmt::format("layer '{}' is not a number from 0 to {}", key, kLayerCount - 1));
       continue;
     }
-    const std::string* name = r.string(value, "a layer name");
+    auto name = r.string(value, "a layer name");
     if (!name) continue;
     const std::string& fixedName = fixed.layerName(n);
     if (!fixedName.empty()) {
@@ -124,25 +129,25 @@ void readLayers(Reader& r, const Json& layers, Catalogue& cat) {
       r.error(fmt::format("layer name '{}' is already layer {}", *name, other));
       continue;
     }
-    cat.layers[static_cast<std::size_t>(n)] = *name;
+    cat.layers[static_cast<std::size_t>(n)] = std::string(*name);
   }
 }
 
-void readAssets(Reader& r, const Json& files, Catalogue& cat) {
-  if (!files.is_array()) {
+void readAssets(Reader& r, const Value& files, Catalogue& cat) {
+  if (!files.isArray()) {
     r.error(fmt::format("expected an array of asset files, got {}", content::jsonKind(files)));
     return;
   }
   for (std::size_t i = 0; i < files.size(); ++i) {
     Pointer::Scope s(r.at, i);
-    const std::string* f = r.contentPath(files[i], "an asset file");
+    auto f = r.contentPath(files[i], "an asset file");
     if (!f) continue;
     bool seen = false;
     for (auto& existing : cat.assetFiles) seen = seen || existing == *f;
     if (seen)
       r.error(fmt::format("asset file '{}' is listed twice", *f));
     else
-      cat.assetFiles.push_back(*f);
+      cat.assetFiles.emplace_back(*f);
   }
 }
 
@@ -156,12 +161,15 @@ Catalogue parseCatalogue(std::string_view text, std::vector<Finding>& findings, 
   }
   Reader r{std::string(file), findings, {}};
   Catalogue cat;
-  const Json& doc = *parsed.doc;
-  if (!doc.is_object()) {
+  const Value& doc = parsed.doc->root();
+  const std::size_t first = findings.size();
+  if (!doc.isObject()) {
     r.error(fmt::format("the catalogue must be an object, got {}", content::jsonKind(doc)));
     return Catalogue{};
   }
-  for (auto& [key, value] : doc.items()) {
+  for (const Member& m : doc.members()) {
+    const std::string_view key = m.key;
+    const Value& value = *m.value;
     Pointer::Scope k(r.at, key);
     if (key == "scenes")
       readScenes(r, value, cat);
@@ -173,6 +181,7 @@ Catalogue parseCatalogue(std::string_view text, std::vector<Finding>& findings, 
       r.error(fmt::format("unknown key '{}' (the catalogue has: scenes, layers, assets)", key));
   }
   if (!doc.contains("scenes")) r.error("the catalogue needs a \"scenes\" list");
+  content::placeFindings(findings, first, r.file, doc);
   if (r.failed) return Catalogue{};
   return cat;
 }

@@ -1,36 +1,114 @@
 #pragma once
-// Private to content/: JSON reading shared by the catalogue, scene and asset readers.
-// Only .cpp files of this folder include it; the JSON library stays out of every header
-// that game code sees.
+// Private to content/: the reader of content files (JSON with comments) shared by the
+// catalogue, scene and asset readers. Only .cpp files of this folder include it.
+//
+// A small purpose-built reader rather than a general JSON library: a load is mostly
+// reading text, so the document lives in one arena with strings viewing the text,
+// every value knows its line and column for findings, parsing never recurses (nesting
+// deeper than kMaxDepth is refused where it happens), and a key given twice in one
+// object is an error instead of silently losing one of the values.
 
 #include "platform/content/Finding.h"
 
-#include <nlohmann/json.hpp>
-
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform::content {
 
-// Keeps keys in file order, so findings come out in the order a designer reads them.
-using Json = nlohmann::ordered_json;
-
-// Deeper input is refused before parsing: every walk over the document recurses.
 inline constexpr int kMaxDepth = 200;
 
-struct ParsedFile {
-  std::string file;                // relative to the content folder
-  std::shared_ptr<const Json> doc; // null when the text is not valid JSON
-  std::vector<Finding> errors;     // malformed text, duplicate keys, too deep
+class Value;
+
+struct Member {
+  std::string_view key;  // empty for array elements
+  const Value* value = nullptr;
 };
 
-// Comments are allowed. Duplicate keys are errors (one of the two values would be lost).
+class Value {
+ public:
+  enum class Kind : std::uint8_t { Null, Bool, Integer, Unsigned, Float, String, Array, Object };
+
+  Kind kind() const { return kind_; }
+  bool isNull() const { return kind_ == Kind::Null; }
+  bool isBool() const { return kind_ == Kind::Bool; }
+  bool isString() const { return kind_ == Kind::String; }
+  bool isArray() const { return kind_ == Kind::Array; }
+  bool isObject() const { return kind_ == Kind::Object; }
+  bool isInteger() const { return kind_ == Kind::Integer || kind_ == Kind::Unsigned; }
+  bool isNumber() const { return isInteger() || kind_ == Kind::Float; }
+
+  bool asBool() const { return kind_ == Kind::Bool && u_.b; }
+  std::int64_t asInt() const { return kind_ == Kind::Integer ? u_.i : 0; }      // Integer: negative or small
+  std::uint64_t asUnsigned() const { return kind_ == Kind::Unsigned ? u_.u : 0; }  // above int64
+  double asDouble() const;  // any number
+  std::string_view str() const { return kind_ == Kind::String ? std::string_view(u_.s.p, u_.s.n) : std::string_view{}; }
+
+  // Elements of an array or members of an object, in file order.
+  std::span<const Member> members() const {
+    return isArray() || isObject() ? std::span<const Member>(u_.c.m, u_.c.n) : std::span<const Member>{};
+  }
+  std::size_t size() const { return members().size(); }
+  const Value& operator[](std::size_t i) const { return *members()[i].value; }
+  const Value* find(std::string_view key) const;  // nullptr when absent or not an object
+  bool contains(std::string_view key) const { return find(key) != nullptr; }
+
+  std::uint32_t line() const { return line_; }
+  std::uint32_t column() const { return column_; }
+
+ private:
+  friend class Parser;
+  Kind kind_ = Kind::Null;
+  std::uint32_t line_ = 0;
+  std::uint32_t column_ = 0;
+  union Payload {
+    bool b;
+    std::int64_t i;
+    std::uint64_t u;
+    double d;
+    struct {
+      const char* p;
+      std::size_t n;
+    } s;
+    struct {
+      const Member* m;
+      std::size_t n;
+    } c;
+  } u_{};
+};
+
+// A parsed document: its values, and the text their strings view.
+class Document {
+ public:
+  Document();
+  ~Document();
+  Document(const Document&) = delete;
+  Document& operator=(const Document&) = delete;
+  const Value& root() const { return *root_; }
+
+ private:
+  friend class Parser;
+  std::string text_;  // escapes are decoded in place, so strings can view it
+  std::vector<std::unique_ptr<std::byte[]>> chunks_;
+  std::size_t used_ = 0;
+  std::size_t capacity_ = 0;
+  const Value* root_ = nullptr;
+  void* allocate(std::size_t bytes, std::size_t align);
+};
+
+struct ParsedFile {
+  std::string file;                     // relative to the content folder
+  std::shared_ptr<const Document> doc;  // null when the text is not valid JSON
+  std::vector<Finding> errors;          // malformed text, nesting too deep, duplicate keys
+};
+
 ParsedFile parseJson(std::string_view text, std::string file);
 
 std::optional<std::string> readFile(const std::filesystem::path& path);
@@ -39,15 +117,26 @@ std::optional<std::string> readFile(const std::filesystem::path& path);
 // content folder.
 bool isSafeContentPath(std::string_view path);
 
-const char* jsonKind(const Json& v);
+const char* jsonKind(const Value& v);
+
+// The value a JSON pointer names, or nullptr.
+const Value* valueAt(const Value& root, std::string_view pointer);
+
+// Gives the findings about `file` from index `from` on the line and column of the value
+// their path names.
+void placeFindings(std::vector<Finding>& findings, std::size_t from, const std::string& file, const Value& root);
 
 // Builds JSON pointers while walking ("/objects/3/components/0/speed").
 class Pointer {
  public:
   class Scope {
    public:
-    Scope(Pointer& p, std::string_view key) : p_(p), size_(p.s_.size()) { p.appendKey(key); }
-    Scope(Pointer& p, std::size_t index) : p_(p), size_(p.s_.size()) { p.appendIndex(index); }
+    Scope(Pointer& p, std::string_view key) : p_(p), size_(p.s_.size()) {
+      if (!p.off_) p.appendKey(key);
+    }
+    Scope(Pointer& p, std::size_t index) : p_(p), size_(p.s_.size()) {
+      if (!p.off_) p.appendIndex(index);
+    }
     ~Scope() { p_.s_.resize(size_); }
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
@@ -58,14 +147,17 @@ class Pointer {
   };
   const std::string& str() const { return s_; }
   void set(std::string s) { s_ = std::move(s); }
+  // A walk that cannot report anything (building a checked scene) skips the bookkeeping.
+  void disable() { off_ = true; }
   void appendKey(std::string_view key);
   void appendIndex(std::size_t index);
 
  private:
   std::string s_;
+  bool off_ = false;
 };
 
-// Parsed files by absolute path; reused while modification time and size are unchanged.
+// Parsed files by path; reused while modification time and size are unchanged.
 class FileCache {
  public:
   // Reads and parses `file` (relative to contentDir). nullopt when it cannot be read.

@@ -7,6 +7,12 @@ namespace platform {
 std::string Finding::toString() const {
   std::string s = severity == Severity::Error ? "error: " : "warning: ";
   s += file;
+  if (line > 0) {
+    s += ':';
+    s += std::to_string(line);
+    s += ':';
+    s += std::to_string(column);
+  }
   if (!path.empty()) {
     s += ": ";
     s += path;

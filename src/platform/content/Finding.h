@@ -14,8 +14,10 @@ struct Finding {
   std::string file;     // relative to the content folder
   std::string path;     // JSON pointer ("/objects/3/components/0/gameMode") or object path
   std::string message;
+  int line = 0;    // where in the file, when known (1-based)
+  int column = 0;
 
-  // "error: scenes/Menu.json: /objects/3/components/0/gameMode: unknown member ..."
+  // "error: scenes/Menu.json:14:22: /objects/3/components/0/gameMode: unknown member ..."
   std::string toString() const;
   bool isError() const { return severity == Severity::Error; }
   friend bool operator==(const Finding&, const Finding&) = default;

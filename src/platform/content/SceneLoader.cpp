@@ -3,6 +3,8 @@
 #include "platform/content/SceneModel.h"
 #include "platform/core/Log.h"
 
+#include <fmt/core.h>
+
 namespace platform {
 
 namespace {
@@ -42,7 +44,9 @@ std::string ContentSceneSource::sceneName(int index) const {
 void ContentSceneSource::clearCache() { cache_->clear(); }
 
 std::vector<Finding> ContentSceneSource::check(int index) {
-  if (index < 0 || index >= sceneCount()) return {};
+  if (index < 0 || index >= sceneCount())
+    return {Finding{Finding::Severity::Error, std::string(kCatalogueFile), "/scenes",
+                    fmt::format("no scene at index {}", index)}};
   const std::string& file = catalogue_.scenes[static_cast<std::size_t>(index)].file;
   auto parsed = cache_->get(dir_, file);
   if (!parsed) return {missingFile(file)};

@@ -4,6 +4,7 @@
 #include "platform/content/Catalogue.h"
 #include "platform/content/ContentJson.h"
 #include "platform/content/Registry.h"
+#include "platform/content/SceneLoader.h"
 #include "platform/core/World.h"
 
 #include <functional>
@@ -16,25 +17,23 @@
 
 namespace platform::content {
 
-inline constexpr std::string_view kTemplatesName = "__Templates";
-
 struct AssetDef {
   AssetKind kind = AssetKind::Texture;
   std::string_view name;
   std::string_view source;  // the optional "file" it is drawn from
-  const Json* node = nullptr;
+  const Value* node = nullptr;
   std::string file;         // the content file that defines it
   std::string pointer;      // where in that file
 };
 
 struct ComponentPlan {
   const ComponentType* type = nullptr;  // null only in a plan that failed its check
-  const Json* node = nullptr;
+  const Value* node = nullptr;
   bool enabled = true;
 };
 
 struct ObjectPlan {
-  const Json* node = nullptr;  // null for the template holder
+  const Value* node = nullptr;  // null for the template holder
   std::string_view name;
   std::string_view tag = "Untagged";
   int layer = kLayerDefault;
@@ -53,8 +52,10 @@ struct ObjectPlan {
 struct ScenePlan {
   std::string file;
   std::vector<std::shared_ptr<const ParsedFile>> files;  // keeps every document alive
-  const Json* doc = nullptr;
-  std::vector<ObjectPlan> objects;  // parents before children; the template holder last-but-templates
+  const Value* doc = nullptr;
+  // Parents before children: the scene's objects, then the template holder, then the
+  // templates below it.
+  std::vector<ObjectPlan> objects;
   std::vector<ComponentPlan> components;
   int firstRoot = -1;
   int lastRoot = -1;

@@ -48,23 +48,23 @@ std::string joinNames(const Range& items, Name name) {
 
 enum class Num : std::uint8_t { Ok, Wrong, Range };
 
-Num readInt(const Json& v, int& out) {
+Num readInt(const Value& v, int& out) {
   constexpr auto lo = static_cast<double>(std::numeric_limits<int>::min());
   constexpr auto hi = static_cast<double>(std::numeric_limits<int>::max());
-  if (v.is_number_unsigned()) {
-    const auto u = v.get<std::uint64_t>();
+  if (v.kind() == Value::Kind::Unsigned) {
+    const auto u = v.asUnsigned();
     if (u > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return Num::Range;
     out = static_cast<int>(u);
     return Num::Ok;
   }
-  if (v.is_number_integer()) {
-    const auto i = v.get<std::int64_t>();
+  if (v.kind() == Value::Kind::Integer) {
+    const auto i = v.asInt();
     if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return Num::Range;
     out = static_cast<int>(i);
     return Num::Ok;
   }
-  if (v.is_number_float()) {
-    const double d = v.get<double>();
+  if (v.kind() == Value::Kind::Float) {
+    const double d = v.asDouble();
     if (!std::isfinite(d) || d != std::floor(d)) return Num::Wrong;
     if (d < lo || d > hi) return Num::Range;
     out = static_cast<int>(d);
@@ -73,17 +73,17 @@ Num readInt(const Json& v, int& out) {
   return Num::Wrong;
 }
 
-Num readFloat(const Json& v, float& out) {
-  if (!v.is_number()) return Num::Wrong;
-  const double d = v.get<double>();
+Num readFloat(const Value& v, float& out) {
+  if (!v.isNumber()) return Num::Wrong;
+  const double d = v.asDouble();
   if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
     return Num::Range;
   out = static_cast<float>(d);
   return Num::Ok;
 }
 
-bool readFloats(const Json& v, float* out, std::size_t n) {
-  if (!v.is_array() || v.size() != n) return false;
+bool readFloats(const Value& v, float* out, std::size_t n) {
+  if (!v.isArray() || v.size() != n) return false;
   for (std::size_t i = 0; i < n; ++i)
     if (readFloat(v[i], out[i]) != Num::Ok) return false;
   return true;
@@ -96,8 +96,8 @@ int hexDigit(char c) {
   return -1;
 }
 
-bool readColour(const Json& v, Color& out) {
-  if (v.is_array()) {
+bool readColour(const Value& v, Color& out) {
+  if (v.isArray()) {
     float c[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     if (v.size() != 3 && v.size() != 4) return false;
     for (std::size_t i = 0; i < v.size(); ++i)
@@ -105,8 +105,8 @@ bool readColour(const Json& v, Color& out) {
     out = Color{c[0], c[1], c[2], c[3]};
     return true;
   }
-  if (!v.is_string()) return false;
-  const std::string& s = v.get_ref<const std::string&>();
+  if (!v.isString()) return false;
+  const std::string_view s = v.str();
   if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
   float c[4] = {1.0f, 1.0f, 1.0f, 1.0f};
   for (std::size_t i = 0; i * 2 + 1 < s.size(); ++i) {
@@ -143,9 +143,10 @@ class Walker {
  public:
   Walker(const Registry& registry, const ScenePlan& plan, ScenePlan* checking, std::vector<Finding>* out)
       : reg_(registry), plan_(plan), mut_(checking), out_(out), file_(plan.file) {
-    if (!checking)
-      for (std::size_t i = 0; i < plan.assets.size(); ++i)
-        assetIndex_.emplace(std::make_pair(plan.assets[i].kind, plan.assets[i].name), static_cast<int>(i));
+    if (checking) return;
+    at_.disable();
+    for (std::size_t i = 0; i < plan.assets.size(); ++i)
+      assetIndex_.emplace(std::make_pair(plan.assets[i].kind, plan.assets[i].name), static_cast<int>(i));
   }
 
   void check(const FileSource& files, const Catalogue& catalogue);
@@ -165,25 +166,25 @@ class Walker {
 
   // Assets
   void addAssetFile(const std::string& name, const FileSource& files, bool shared, std::size_t index);
-  void collectAssets(const Json& section);
+  void collectAssets(const Value& section);
   int findAsset(AssetKind kind, std::string_view name) const;
-  bool assetName(const Json& v, AssetKind kind, int& index);
+  bool assetName(const Value& v, AssetKind kind, int& index);
   void readAsset(std::size_t index, Asset* dst);
   std::shared_ptr<Asset> assetInstance(std::size_t index);
 
   // Objects
-  void indexList(const Json& list, int parent, const Catalogue& catalogue);
-  void indexObject(const Json& o, int parent, const Catalogue& catalogue);
+  void indexList(const Value& list, int parent, const Catalogue& catalogue);
+  void indexObject(const Value& o, int parent, const Catalogue& catalogue);
   void link(int index, int parent);
-  void fieldList(const Json& list);
-  void fieldObject(const Json& o, int index);
+  void fieldList(const Value& list);
+  void fieldObject(const Value& o, int index);
   void componentFields(const ComponentPlan& cp, Component* c);
 
   // Values
-  void decode(const TypeDesc& t, const Json& v, void* dst);
-  void decodeEvent(const Json& v, Event* dst);
-  std::optional<RefTarget> ref(const Json& v);
-  void refField(const TypeDesc& t, const Json& v, void* dst);
+  void decode(const TypeDesc& t, const Value& v, void* dst);
+  void decodeEvent(const Value& v, Event* dst);
+  std::optional<RefTarget> ref(const Value& v);
+  void refField(const TypeDesc& t, const Value& v, void* dst);
   int resolvePath(std::string_view path, int& count) const;
   const Component* sample(const ComponentType* type);
   bool isA(const ComponentType* have, const ComponentType* want) {
@@ -205,14 +206,14 @@ class Walker {
   std::string file_;
   Pointer at_;
   int next_ = 0;
+  std::map<std::pair<AssetKind, std::string_view>, int> assetIndex_;
 
   // Checking
-  std::map<std::pair<AssetKind, std::string_view>, int> assetIndex_;
   std::vector<std::pair<std::string, bool>> assetFiles_;  // name, listed in the catalogue
   std::unordered_map<std::string_view, std::string> idPointers_;
   std::unordered_map<const ComponentType*, std::unique_ptr<Component>> samples_;
-  const Json* objectsJson_ = nullptr;
-  const Json* templatesJson_ = nullptr;
+  const Value* objectList_ = nullptr;
+  const Value* templateList_ = nullptr;
 
   // Building
   std::vector<GameObject*>* objects_ = nullptr;
@@ -225,23 +226,23 @@ class Walker {
 // Document
 
 void Walker::check(const FileSource& files, const Catalogue& catalogue) {
-  const Json& doc = *plan_.doc;
-  if (!doc.is_object()) {
+  const Value& doc = *plan_.doc;
+  if (!doc.isObject()) {
     error(fmt::format("a scene must be an object with \"objects\", got {}", jsonKind(doc)));
     return;
   }
-  const Json* include = nullptr;
-  const Json* assets = nullptr;
-  for (auto it = doc.begin(); it != doc.end(); ++it) {
-    const std::string& key = it.key();
+  const Value* include = nullptr;
+  const Value* assets = nullptr;
+  for (const Member& itm : doc.members()) {
+    const std::string_view key = itm.key;
     if (key == "include")
-      include = &it.value();
+      include = itm.value;
     else if (key == "assets")
-      assets = &it.value();
+      assets = itm.value;
     else if (key == "objects")
-      objectsJson_ = &it.value();
+      objectList_ = itm.value;
     else if (key == "templates")
-      templatesJson_ = &it.value();
+      templateList_ = itm.value;
     else {
       Pointer::Scope k(at_, key);
       error(fmt::format("unknown key '{}' (a scene has: include, assets, objects, templates)", key));
@@ -252,17 +253,17 @@ void Walker::check(const FileSource& files, const Catalogue& catalogue) {
     addAssetFile(catalogue.assetFiles[i], files, true, i);
   if (include) {
     Pointer::Scope k(at_, "include");
-    if (!include->is_array()) {
+    if (!include->isArray()) {
       error(fmt::format("expected an array of asset files, got {}", jsonKind(*include)));
     } else {
       for (std::size_t i = 0; i < include->size(); ++i) {
         Pointer::Scope s(at_, i);
-        const Json& f = (*include)[i];
-        if (!f.is_string() || !isSafeContentPath(f.get_ref<const std::string&>())) {
+        const Value& f = (*include)[i];
+        if (!f.isString() || !isSafeContentPath(f.str())) {
           error("expected the path of an asset file inside the content folder (\"assets/common.json\")");
           continue;
         }
-        addAssetFile(f.get<std::string>(), files, false, i);
+        addAssetFile(std::string(f.str()), files, false, i);
       }
     }
   }
@@ -273,38 +274,38 @@ void Walker::check(const FileSource& files, const Catalogue& catalogue) {
   mut_->assetUsed.assign(plan_.assets.size(), false);
   for (std::size_t i = 0; i < plan_.assets.size(); ++i) readAsset(i, nullptr);
 
-  if (objectsJson_) {
+  if (objectList_) {
     Pointer::Scope k(at_, "objects");
-    indexList(*objectsJson_, -1, catalogue);
+    indexList(*objectList_, -1, catalogue);
   }
-  if (templatesJson_) {
+  if (templateList_) {
     Pointer::Scope k(at_, "templates");
-    const bool any = templatesJson_->is_array() &&
-                     std::any_of(templatesJson_->begin(), templatesJson_->end(),
-                                 [](const Json& t) { return t.is_object(); });
-    if (!templatesJson_->is_array() || !any) {
-      indexList(*templatesJson_, -1, catalogue);  // reports what is wrong; indexes nothing
+    const bool any = templateList_->isArray() &&
+                     std::any_of(templateList_->members().begin(), templateList_->members().end(),
+                                 [](const Member& t) { return t.value->isObject(); });
+    if (!templateList_->isArray() || !any) {
+      indexList(*templateList_, -1, catalogue);  // reports what is wrong; indexes nothing
     } else {
       ObjectPlan holder;
-      holder.name = kTemplatesName;
+      holder.name = kTemplatesRoot;
       holder.active = false;
       holder.firstComponent = static_cast<std::uint32_t>(plan_.components.size());
       const int index = static_cast<int>(plan_.objects.size());
       mut_->objects.push_back(holder);
       mut_->templateHolder = index;
       link(index, -1);
-      indexList(*templatesJson_, index, catalogue);
+      indexList(*templateList_, index, catalogue);
     }
   }
   next_ = 0;
-  if (objectsJson_) {
+  if (objectList_) {
     Pointer::Scope k(at_, "objects");
-    fieldList(*objectsJson_);
+    fieldList(*objectList_);
   }
   if (plan_.templateHolder >= 0) {
     ++next_;
     Pointer::Scope k(at_, "templates");
-    fieldList(*templatesJson_);
+    fieldList(*templateList_);
   }
 }
 
@@ -312,16 +313,16 @@ void Walker::build(std::vector<GameObject*>& objects, std::vector<Component*>& c
   objects_ = &objects;
   components_ = &components;
   instances_.assign(plan_.assets.size(), nullptr);
-  const Json& doc = *plan_.doc;
+  const Value& doc = *plan_.doc;
   next_ = 0;
-  if (auto it = doc.find("objects"); it != doc.end()) {
+  if (const Value* it = doc.find("objects")) {
     Pointer::Scope k(at_, "objects");
     fieldList(*it);
   }
   if (plan_.templateHolder >= 0) {
     ++next_;
     Pointer::Scope k(at_, "templates");
-    if (auto it = doc.find("templates"); it != doc.end()) fieldList(*it);
+    if (const Value* it = doc.find("templates")) fieldList(*it);
   }
   resolvePending();
 }
@@ -353,59 +354,59 @@ void Walker::addAssetFile(const std::string& name, const FileSource& files, bool
   const std::string savedAt = at_.str();
   file_ = pf.file;
   at_.set("");
-  if (!pf.doc->is_object()) {
-    error(fmt::format("an asset file must be an object with \"assets\", got {}", jsonKind(*pf.doc)));
+  if (!pf.doc->root().isObject()) {
+    error(fmt::format("an asset file must be an object with \"assets\", got {}", jsonKind(pf.doc->root())));
   } else {
-    for (auto it = pf.doc->begin(); it != pf.doc->end(); ++it) {
-      Pointer::Scope k(at_, it.key());
-      if (it.key() == "assets")
-        collectAssets(it.value());
+    for (const Member& itm : pf.doc->root().members()) {
+      Pointer::Scope k(at_, itm.key);
+      if (itm.key == "assets")
+        collectAssets((*itm.value));
       else
-        error(fmt::format("unknown key '{}' (an asset file has: assets)", it.key()));
+        error(fmt::format("unknown key '{}' (an asset file has: assets)", itm.key));
     }
   }
   file_ = savedFile;
   at_.set(savedAt);
 }
 
-void Walker::collectAssets(const Json& section) {
-  if (!section.is_object()) {
+void Walker::collectAssets(const Value& section) {
+  if (!section.isObject()) {
     error(fmt::format("expected an object of asset lists, got {}", jsonKind(section)));
     return;
   }
-  for (auto it = section.begin(); it != section.end(); ++it) {
-    Pointer::Scope k(at_, it.key());
+  for (const Member& itm : section.members()) {
+    Pointer::Scope k(at_, itm.key);
     AssetKind kind;
-    if (it.key() == "textures")
+    if (itm.key == "textures")
       kind = AssetKind::Texture;
-    else if (it.key() == "sprites")
+    else if (itm.key == "sprites")
       kind = AssetKind::Sprite;
-    else if (it.key() == "clips")
+    else if (itm.key == "clips")
       kind = AssetKind::AudioClip;
-    else if (it.key() == "materials")
+    else if (itm.key == "materials")
       kind = AssetKind::Material;
     else {
-      error(fmt::format("unknown asset list '{}' (lists: textures, sprites, clips, materials)", it.key()));
+      error(fmt::format("unknown asset list '{}' (lists: textures, sprites, clips, materials)", itm.key));
       continue;
     }
-    const Json& list = it.value();
-    if (!list.is_array()) {
+    const Value& list = (*itm.value);
+    if (!list.isArray()) {
       error(fmt::format("expected an array, got {}", jsonKind(list)));
       continue;
     }
     for (std::size_t i = 0; i < list.size(); ++i) {
       Pointer::Scope s(at_, i);
-      const Json& a = list[i];
-      if (!a.is_object()) {
+      const Value& a = list[i];
+      if (!a.isObject()) {
         error(fmt::format("expected an object, got {}", jsonKind(a)));
         continue;
       }
-      auto name = a.find("name");
-      if (name == a.end() || !name->is_string() || name->get_ref<const std::string&>().empty()) {
+      const Value* name = a.find("name");
+      if (!name || !name->isString() || name->str().empty()) {
         error(fmt::format("a {} needs a name", assetKindName(kind)));
         continue;
       }
-      const std::string_view n = name->get_ref<const std::string&>();
+      const std::string_view n = name->str();
       if (int other = findAsset(kind, n); other >= 0) {
         const AssetDef& d = plan_.assets[static_cast<std::size_t>(other)];
         error(fmt::format("{} '{}' is already defined in {} at {}", assetKindName(kind), n, d.file, d.pointer));
@@ -417,7 +418,7 @@ void Walker::collectAssets(const Json& section) {
       def.node = &a;
       def.file = file_;
       def.pointer = at_.str();
-      if (auto src = a.find("file"); src != a.end() && src->is_string()) def.source = src->get_ref<const std::string&>();
+      if (const Value* src = a.find("file"); src && src->isString()) def.source = src->str();
       assetIndex_.emplace(std::make_pair(kind, n), static_cast<int>(plan_.assets.size()));
       mut_->assets.push_back(std::move(def));
     }
@@ -429,16 +430,16 @@ int Walker::findAsset(AssetKind kind, std::string_view name) const {
   return it == assetIndex_.end() ? -1 : it->second;
 }
 
-bool Walker::assetName(const Json& v, AssetKind kind, int& index) {
+bool Walker::assetName(const Value& v, AssetKind kind, int& index) {
   index = -1;
-  if (v.is_null()) return true;
-  if (!v.is_string()) {
+  if (v.isNull()) return true;
+  if (!v.isString()) {
     error(fmt::format("expected the name of a {} or null, got {}", assetKindName(kind), jsonKind(v)));
     return false;
   }
-  index = findAsset(kind, v.get_ref<const std::string&>());
+  index = findAsset(kind, v.str());
   if (index < 0) {
-    error(fmt::format("no {} named '{}'", assetKindName(kind), v.get_ref<const std::string&>()));
+    error(fmt::format("no {} named '{}'", assetKindName(kind), v.str()));
     return false;
   }
   if (checking()) mut_->assetUsed[static_cast<std::size_t>(index)] = true;
@@ -451,7 +452,7 @@ void Walker::readAsset(std::size_t index, Asset* dst) {
   const std::string savedAt = at_.str();
   file_ = def.file;
   at_.set(def.pointer);
-  auto vec2 = [&](const Json& v, Vec2* out) {
+  auto vec2 = [&](const Value& v, Vec2* out) {
     float f[2];
     if (!readFloats(v, f, 2)) {
       error(fmt::format("expected [x, y], got {}", jsonKind(v)));
@@ -459,7 +460,7 @@ void Walker::readAsset(std::size_t index, Asset* dst) {
     }
     if (out) *out = Vec2(f[0], f[1]);
   };
-  auto size = [&](const Json& v, int* out) {
+  auto size = [&](const Value& v, int* out) {
     int n = 0;
     if (readInt(v, n) != Num::Ok || n < 0) {
       error("expected a whole number of pixels, 0 or more");
@@ -467,13 +468,13 @@ void Walker::readAsset(std::size_t index, Asset* dst) {
     }
     if (out) *out = n;
   };
-  for (auto it = def.node->begin(); it != def.node->end(); ++it) {
-    const std::string& key = it.key();
-    const Json& v = it.value();
+  for (const Member& itm : def.node->members()) {
+    const std::string_view key = itm.key;
+    const Value& v = (*itm.value);
     Pointer::Scope k(at_, key);
     if (key == "name") continue;
     if (key == "file") {
-      if (!v.is_string() || !isSafeContentPath(v.get_ref<const std::string&>()))
+      if (!v.isString() || !isSafeContentPath(v.str()))
         error("expected the path of a file inside the content folder");
       continue;
     }
@@ -536,24 +537,24 @@ void Walker::readAsset(std::size_t index, Asset* dst) {
         } else if (key == "scale") {
           vec2(v, m ? &m->mainTextureScale : nullptr);
         } else if (key == "colors" || key == "floats") {
-          if (!v.is_object()) {
+          if (!v.isObject()) {
             error(fmt::format("expected an object of property name to value, got {}", jsonKind(v)));
             break;
           }
-          for (auto p = v.begin(); p != v.end(); ++p) {
-            Pointer::Scope pk(at_, p.key());
+          for (const Member& pm : v.members()) {
+            Pointer::Scope pk(at_, pm.key);
             if (key == "colors") {
               Color c;
-              if (!readColour(p.value(), c))
-                error(fmt::format("expected {}, got {}", kColourForm, jsonKind(p.value())));
+              if (!readColour((*pm.value), c))
+                error(fmt::format("expected {}, got {}", kColourForm, jsonKind((*pm.value))));
               else if (m)
-                m->colors[p.key()] = c;
+                m->colors[std::string(pm.key)] = c;
             } else {
               float f = 0.0f;
-              if (readFloat(p.value(), f) != Num::Ok)
-                error(fmt::format("expected a number, got {}", jsonKind(p.value())));
+              if (readFloat((*pm.value), f) != Num::Ok)
+                error(fmt::format("expected a number, got {}", jsonKind((*pm.value))));
               else if (m)
-                m->floats[p.key()] = f;
+                m->floats[std::string(pm.key)] = f;
             }
           }
         } else {
@@ -605,14 +606,14 @@ void Walker::link(int index, int parent) {
   p.lastChild = index;
 }
 
-void Walker::indexList(const Json& list, int parent, const Catalogue& catalogue) {
-  if (!list.is_array()) {
+void Walker::indexList(const Value& list, int parent, const Catalogue& catalogue) {
+  if (!list.isArray()) {
     error(fmt::format("expected an array of objects, got {}", jsonKind(list)));
     return;
   }
   for (std::size_t i = 0; i < list.size(); ++i) {
     Pointer::Scope s(at_, i);
-    if (!list[i].is_object()) {
+    if (!list[i].isObject()) {
       error(fmt::format("expected an object, got {}", jsonKind(list[i])));
       continue;
     }
@@ -620,31 +621,31 @@ void Walker::indexList(const Json& list, int parent, const Catalogue& catalogue)
   }
 }
 
-void Walker::indexObject(const Json& o, int parent, const Catalogue& catalogue) {
+void Walker::indexObject(const Value& o, int parent, const Catalogue& catalogue) {
   ObjectPlan p;
   p.node = &o;
   p.parent = parent;
   const int index = static_cast<int>(plan_.objects.size());
-  const Json* children = nullptr;
-  const Json* components = nullptr;
-  auto vec3 = [&](const Json& v, Vec3& out) {
+  const Value* children = nullptr;
+  const Value* components = nullptr;
+  auto vec3 = [&](const Value& v, Vec3& out) {
     float f[3];
     if (readFloats(v, f, 3))
       out = Vec3(f[0], f[1], f[2]);
     else
       error(fmt::format("expected [x, y, z], got {}", jsonKind(v)));
   };
-  for (auto it = o.begin(); it != o.end(); ++it) {
-    const std::string& key = it.key();
-    const Json& v = it.value();
+  for (const Member& itm : o.members()) {
+    const std::string_view key = itm.key;
+    const Value& v = (*itm.value);
     Pointer::Scope k(at_, key);
     if (key == "id") {
-      if (!v.is_string() || v.get_ref<const std::string&>().empty() ||
-          v.get_ref<const std::string&>().find(':') != std::string::npos) {
+      if (!v.isString() || v.str().empty() ||
+          v.str().find(':') != std::string::npos) {
         error("an id must be a non-empty string without ':'");
         continue;
       }
-      const std::string_view id = v.get_ref<const std::string&>();
+      const std::string_view id = v.str();
       auto [pos, fresh] = mut_->ids.emplace(id, index);
       if (!fresh) {
         error(fmt::format("id '{}' is already used by the object at {}", id, idPointers_[id]));
@@ -654,29 +655,29 @@ void Walker::indexObject(const Json& o, int parent, const Catalogue& catalogue) 
       objectPointer.resize(objectPointer.size() - 3);  // drop "/id"
       idPointers_[id] = std::move(objectPointer);
     } else if (key == "name") {
-      if (!v.is_string() || v.get_ref<const std::string&>().empty()) {
+      if (!v.isString() || v.str().empty()) {
         error(fmt::format("a name must be a non-empty string, got {}", jsonKind(v)));
         continue;
       }
-      p.name = v.get_ref<const std::string&>();
+      p.name = v.str();
       if (p.name.find('/') != std::string_view::npos)
         error("a name cannot contain '/' (paths could not reach the object)");
-      else if (parent < 0 && p.name == kTemplatesName)
-        error(fmt::format("the root name '{}' is reserved for templates", kTemplatesName));
+      else if (parent < 0 && p.name == kTemplatesRoot)
+        error(fmt::format("the root name '{}' is reserved for templates", kTemplatesRoot));
     } else if (key == "tag") {
-      if (!v.is_string() || v.get_ref<const std::string&>().empty())
+      if (!v.isString() || v.str().empty())
         error(fmt::format("a tag must be a non-empty string, got {}", jsonKind(v)));
       else
-        p.tag = v.get_ref<const std::string&>();
+        p.tag = v.str();
     } else if (key == "layer") {
       int layer = -1;
-      if (v.is_string()) {
-        layer = catalogue.layerIndex(v.get_ref<const std::string&>());
+      if (v.isString()) {
+        layer = catalogue.layerIndex(v.str());
         if (layer < 0) {
           std::vector<std::string> named;
           for (auto& l : catalogue.layers)
             if (!l.empty()) named.push_back(l);
-          error(fmt::format("unknown layer '{}' (layers: {})", v.get_ref<const std::string&>(),
+          error(fmt::format("unknown layer '{}' (layers: {})", v.str(),
                             joinNames(named, [](const std::string& s) { return s; })));
         }
       } else if (readInt(v, layer) != Num::Ok || layer < 0 || layer >= kLayerCount) {
@@ -685,10 +686,10 @@ void Walker::indexObject(const Json& o, int parent, const Catalogue& catalogue) 
       }
       if (layer >= 0) p.layer = layer;
     } else if (key == "active") {
-      if (!v.is_boolean())
+      if (!v.isBool())
         error(fmt::format("expected true or false, got {}", jsonKind(v)));
       else
-        p.active = v.get<bool>();
+        p.active = v.asBool();
     } else if (key == "position") {
       vec3(v, p.position);
     } else if (key == "rotation") {
@@ -696,12 +697,12 @@ void Walker::indexObject(const Json& o, int parent, const Catalogue& catalogue) 
     } else if (key == "scale") {
       vec3(v, p.scale);
     } else if (key == "children") {
-      if (v.is_array())
+      if (v.isArray())
         children = &v;
       else
         error(fmt::format("expected an array of objects, got {}", jsonKind(v)));
     } else if (key == "components") {
-      if (v.is_array())
+      if (v.isArray())
         components = &v;
       else
         error(fmt::format("expected an array of components, got {}", jsonKind(v)));
@@ -718,28 +719,28 @@ void Walker::indexObject(const Json& o, int parent, const Catalogue& catalogue) 
     Pointer::Scope k(at_, "components");
     for (std::size_t i = 0; i < components->size(); ++i) {
       Pointer::Scope s(at_, i);
-      const Json& c = (*components)[i];
+      const Value& c = (*components)[i];
       ComponentPlan cp;
       cp.node = &c;
-      if (!c.is_object()) {
+      if (!c.isObject()) {
         error(fmt::format("expected a component {{\"type\": ...}}, got {}", jsonKind(c)));
       } else {
-        auto type = c.find("type");
-        if (type == c.end() || !type->is_string()) {
+        const Value* type = c.find("type");
+        if (!type || !type->isString()) {
           error("a component needs a \"type\" naming a component type");
         } else {
-          cp.type = reg_.find(type->get_ref<const std::string&>());
+          cp.type = reg_.find(type->str());
           if (!cp.type) {
             Pointer::Scope tk(at_, "type");
-            error(fmt::format("unknown component type '{}'", type->get_ref<const std::string&>()));
+            error(fmt::format("unknown component type '{}'", type->str()));
           }
         }
-        if (auto en = c.find("enabled"); en != c.end()) {
+        if (const Value* en = c.find("enabled")) {
           Pointer::Scope ek(at_, "enabled");
-          if (!en->is_boolean())
+          if (!en->isBool())
             error(fmt::format("expected true or false, got {}", jsonKind(*en)));
           else
-            cp.enabled = en->get<bool>();
+            cp.enabled = en->asBool();
         }
       }
       mut_->components.push_back(cp);
@@ -754,18 +755,18 @@ void Walker::indexObject(const Json& o, int parent, const Catalogue& catalogue) 
   }
 }
 
-void Walker::fieldList(const Json& list) {
-  if (!list.is_array()) return;
+void Walker::fieldList(const Value& list) {
+  if (!list.isArray()) return;
   for (std::size_t i = 0; i < list.size(); ++i) {
-    if (!list[i].is_object()) continue;
+    if (!list[i].isObject()) continue;
     Pointer::Scope s(at_, i);
     fieldObject(list[i], next_++);
   }
 }
 
-void Walker::fieldObject(const Json& o, int index) {
+void Walker::fieldObject(const Value& o, int index) {
   const ObjectPlan& p = plan_.objects[static_cast<std::size_t>(index)];
-  if (auto comps = o.find("components"); comps != o.end() && comps->is_array()) {
+  if (const Value* comps = o.find("components"); comps && comps->isArray()) {
     Pointer::Scope k(at_, "components");
     for (std::uint32_t i = 0; i < p.componentCount; ++i) {
       const std::uint32_t ci = p.firstComponent + i;
@@ -775,7 +776,7 @@ void Walker::fieldObject(const Json& o, int index) {
       componentFields(cp, components_ ? (*components_)[ci] : nullptr);
     }
   }
-  if (auto children = o.find("children"); children != o.end()) {
+  if (const Value* children = o.find("children")) {
     Pointer::Scope k(at_, "children");
     fieldList(*children);
   }
@@ -783,8 +784,8 @@ void Walker::fieldObject(const Json& o, int index) {
 
 void Walker::componentFields(const ComponentPlan& cp, Component* c) {
   void* self = c ? cp.type->self(c) : nullptr;
-  for (auto it = cp.node->begin(); it != cp.node->end(); ++it) {
-    const std::string& key = it.key();
+  for (const Member& itm : cp.node->members()) {
+    const std::string_view key = itm.key;
     if (key == "type" || key == "enabled") continue;
     Pointer::Scope k(at_, key);
     const FieldDesc* f = cp.type->field(key);
@@ -793,20 +794,20 @@ void Walker::componentFields(const ComponentPlan& cp, Component* c) {
                         joinNames(cp.type->fields, [](const FieldDesc& d) { return d.name; })));
       continue;
     }
-    decode(*f->type, it.value(), self ? f->locate(self) : nullptr);
+    decode(*f->type, (*itm.value), self ? f->locate(self) : nullptr);
   }
 }
 
 // ---------------------------------------------------------------------------------
 // Values
 
-void Walker::decode(const TypeDesc& t, const Json& v, void* dst) {
+void Walker::decode(const TypeDesc& t, const Value& v, void* dst) {
   switch (t.kind) {
     case FieldKind::Bool:
-      if (!v.is_boolean())
+      if (!v.isBool())
         error(fmt::format("expected true or false, got {}", jsonKind(v)));
       else if (dst)
-        *static_cast<bool*>(dst) = v.get<bool>();
+        *static_cast<bool*>(dst) = v.asBool();
       return;
     case FieldKind::Int: {
       int i = 0;
@@ -831,16 +832,16 @@ void Walker::decode(const TypeDesc& t, const Json& v, void* dst) {
       return;
     }
     case FieldKind::String:
-      if (!v.is_string())
+      if (!v.isString())
         error(fmt::format("expected a string, got {}", jsonKind(v)));
       else if (dst)
-        *static_cast<std::string*>(dst) = v.get<std::string>();
+        *static_cast<std::string*>(dst) = v.str();
       return;
     case FieldKind::Enum: {
       const auto& names = *t.enumNames;
       int value = -1;
-      if (v.is_string()) {
-        const std::string& s = v.get_ref<const std::string&>();
+      if (v.isString()) {
+        const std::string_view s = v.str();
         for (std::size_t i = 0; i < names.size(); ++i)
           if (names[i] == s) value = static_cast<int>(i);
         if (value < 0) {
@@ -888,24 +889,24 @@ void Walker::decode(const TypeDesc& t, const Json& v, void* dst) {
       return;
     }
     case FieldKind::Record: {
-      if (!v.is_object()) {
+      if (!v.isObject()) {
         error(fmt::format("expected an object ({}), got {}", t.name, jsonKind(v)));
         return;
       }
-      for (auto it = v.begin(); it != v.end(); ++it) {
-        Pointer::Scope k(at_, it.key());
-        const FieldDesc* f = t.field(it.key());
+      for (const Member& itm : v.members()) {
+        Pointer::Scope k(at_, itm.key);
+        const FieldDesc* f = t.field(itm.key);
         if (!f) {
-          error(fmt::format("unknown field '{}' of {} (fields: {})", it.key(), t.name,
+          error(fmt::format("unknown field '{}' of {} (fields: {})", itm.key, t.name,
                             joinNames(t.fields, [](const FieldDesc& d) { return d.name; })));
           continue;
         }
-        decode(*f->type, it.value(), dst ? f->locate(dst) : nullptr);
+        decode(*f->type, (*itm.value), dst ? f->locate(dst) : nullptr);
       }
       return;
     }
     case FieldKind::List: {
-      if (!v.is_array()) {
+      if (!v.isArray()) {
         error(fmt::format("expected an array ({}), got {}", t.name, jsonKind(v)));
         return;
       }
@@ -922,17 +923,17 @@ void Walker::decode(const TypeDesc& t, const Json& v, void* dst) {
   }
 }
 
-std::optional<RefTarget> Walker::ref(const Json& v) {
+std::optional<RefTarget> Walker::ref(const Value& v) {
   RefTarget r;
-  if (v.is_null()) {
+  if (v.isNull()) {
     r.none = true;
     return r;
   }
-  if (!v.is_string()) {
+  if (!v.isString()) {
     error(fmt::format("expected {}, got {}", kRefForm, jsonKind(v)));
     return std::nullopt;
   }
-  std::string_view s = v.get_ref<const std::string&>();
+  std::string_view s = v.str();
   if (s.empty()) {
     error("an empty reference (write null for none)");
     return std::nullopt;
@@ -1004,7 +1005,7 @@ const Component* Walker::sample(const ComponentType* type) {
   return s.get();
 }
 
-void Walker::refField(const TypeDesc& t, const Json& v, void* dst) {
+void Walker::refField(const TypeDesc& t, const Value& v, void* dst) {
   auto r = ref(v);
   if (!r) return;
   if (r->none) {
@@ -1021,7 +1022,7 @@ void Walker::refField(const TypeDesc& t, const Json& v, void* dst) {
       named += isNamed ? 1 : 0;
       if (t.kind == FieldKind::ComponentRef && (!r->named || isNamed) && fits(t, have)) ++fitting;
     }
-    const std::string& text = v.get_ref<const std::string&>();
+    const std::string_view text = v.str();
     if (r->named && named == 0) {
       error(fmt::format("'{}' has no {} component", text, r->named->name));
       return;
@@ -1044,8 +1045,8 @@ void Walker::refField(const TypeDesc& t, const Json& v, void* dst) {
   if (dst) pending_.push_back(Pending{Pending::Kind::Field, dst, &t, r->object, r->named});
 }
 
-void Walker::decodeEvent(const Json& v, Event* dst) {
-  if (!v.is_array()) {
+void Walker::decodeEvent(const Value& v, Event* dst) {
+  if (!v.isArray()) {
     error(fmt::format("expected an array of event targets, got {}", jsonKind(v)));
     return;
   }
@@ -1055,31 +1056,31 @@ void Walker::decodeEvent(const Json& v, Event* dst) {
   }
   for (std::size_t i = 0; i < v.size(); ++i) {
     Pointer::Scope s(at_, i);
-    const Json& e = v[i];
-    if (!e.is_object()) {
+    const Value& e = v[i];
+    if (!e.isObject()) {
       error(fmt::format("expected {{\"target\": ..., \"type\": ..., \"op\": ...}}, got {}", jsonKind(e)));
       continue;
     }
     EventTarget* out = dst ? &dst->targets[i] : nullptr;
-    const Json* target = nullptr;
-    const Json* type = nullptr;
-    const Json* op = nullptr;
-    const Json* arg = nullptr;
-    for (auto it = e.begin(); it != e.end(); ++it) {
-      if (it.key() == "target")
-        target = &it.value();
-      else if (it.key() == "type")
-        type = &it.value();
-      else if (it.key() == "op")
-        op = &it.value();
-      else if (it.key() == "arg")
-        arg = &it.value();
+    const Value* target = nullptr;
+    const Value* type = nullptr;
+    const Value* op = nullptr;
+    const Value* arg = nullptr;
+    for (const Member& itm : e.members()) {
+      if (itm.key == "target")
+        target = itm.value;
+      else if (itm.key == "type")
+        type = itm.value;
+      else if (itm.key == "op")
+        op = itm.value;
+      else if (itm.key == "arg")
+        arg = itm.value;
       else {
-        Pointer::Scope k(at_, it.key());
-        error(fmt::format("unknown key '{}' (an event target has: target, type, op, arg)", it.key()));
+        Pointer::Scope k(at_, itm.key);
+        error(fmt::format("unknown key '{}' (an event target has: target, type, op, arg)", itm.key));
       }
     }
-    if (!target || !op || (!type && !(target->is_string() && target->get_ref<const std::string&>().find(':') !=
+    if (!target || !op || (!type && !(target->isString() && target->str().find(':') !=
                                                                   std::string::npos))) {
       error("an event target needs \"target\", \"type\" and \"op\"");
       continue;
@@ -1096,13 +1097,13 @@ void Walker::decodeEvent(const Json& v, Event* dst) {
     const ComponentType* ct = r ? r->named : nullptr;
     if (type) {
       Pointer::Scope k(at_, "type");
-      if (!type->is_string()) {
+      if (!type->isString()) {
         error(fmt::format("expected a component type name, got {}", jsonKind(*type)));
         continue;
       }
-      const ComponentType* named = reg_.find(type->get_ref<const std::string&>());
+      const ComponentType* named = reg_.find(type->str());
       if (!named) {
-        error(fmt::format("unknown component type '{}'", type->get_ref<const std::string&>()));
+        error(fmt::format("unknown component type '{}'", type->str()));
         continue;
       }
       if (ct && ct != named) {
@@ -1122,23 +1123,23 @@ void Walker::decodeEvent(const Json& v, Event* dst) {
       if (found != 1) {
         Pointer::Scope k(at_, "target");
         if (found == 0)
-          error(fmt::format("'{}' has no {} component", target->get_ref<const std::string&>(), ct->name));
+          error(fmt::format("'{}' has no {} component", target->str(), ct->name));
         else
           error(fmt::format("'{}' is ambiguous: the object has {} {} components",
-                            target->get_ref<const std::string&>(), found, ct->name));
+                            target->str(), found, ct->name));
         continue;
       }
     }
     const OpDesc* opd = nullptr;
     {
       Pointer::Scope k(at_, "op");
-      if (!op->is_string()) {
+      if (!op->isString()) {
         error(fmt::format("expected an operation name, got {}", jsonKind(*op)));
         continue;
       }
-      opd = ct->op(op->get_ref<const std::string&>());
+      opd = ct->op(op->str());
       if (!opd) {
-        error(fmt::format("unknown operation '{}' of {} (operations: {})", op->get_ref<const std::string&>(),
+        error(fmt::format("unknown operation '{}' of {} (operations: {})", op->str(),
                           ct->name, joinNames(ct->ops, [](const OpDesc& d) { return d.name; })));
         continue;
       }
@@ -1148,8 +1149,8 @@ void Walker::decodeEvent(const Json& v, Event* dst) {
     bool ok = true;
     {
       Pointer::Scope k(at_, "arg");
-      const bool absent = !arg || arg->is_null();
-      if (arg && arg->is_string() && arg->get_ref<const std::string&>() == "$value") {
+      const bool absent = !arg || arg->isNull();
+      if (arg && arg->isString() && arg->str() == "$value") {
         dynamic = true;
         if (opd->arg != ArgKind::Bool && opd->arg != ArgKind::Float) {
           error(fmt::format("'$value' passes the event's own boolean or number, but {} takes {}", opd->name,
@@ -1166,11 +1167,11 @@ void Walker::decodeEvent(const Json& v, Event* dst) {
             }
             break;
           case ArgKind::Bool:
-            if (absent || !arg->is_boolean()) {
+            if (absent || !arg->isBool()) {
               error(fmt::format("{} takes a boolean, got {}", opd->name, arg ? jsonKind(*arg) : "nothing"));
               ok = false;
             } else {
-              a = Arg::ofBool(arg->get<bool>());
+              a = Arg::ofBool(arg->asBool());
             }
             break;
           case ArgKind::Int: {
@@ -1194,11 +1195,11 @@ void Walker::decodeEvent(const Json& v, Event* dst) {
             break;
           }
           case ArgKind::String:
-            if (absent || !arg->is_string()) {
+            if (absent || !arg->isString()) {
               error(fmt::format("{} takes a string, got {}", opd->name, arg ? jsonKind(*arg) : "nothing"));
               ok = false;
             } else {
-              a = Arg::ofString(arg->get<std::string>());
+              a = Arg::ofString(std::string(arg->str()));
             }
             break;
           case ArgKind::Object: {
@@ -1291,77 +1292,22 @@ class ContentBuild final : public SceneBuild {
   const Registry& registry_;
 };
 
-// Where a JSON pointer lies in document order: per level, the array index or the key's
-// position in its object. Unknown tokens sort last.
-std::vector<std::size_t> documentPosition(const Json& doc, const std::string& pointer) {
-  std::vector<std::size_t> pos;
-  const Json* at = &doc;
-  std::size_t i = 0;
-  while (i < pointer.size() && pointer[i] == '/') {
-    const std::size_t end = pointer.find('/', i + 1);
-    const std::string_view raw =
-        std::string_view(pointer).substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
-    i = end == std::string::npos ? pointer.size() : end;
-    std::string token;
-    for (std::size_t t = 0; t < raw.size(); ++t) {
-      if (raw[t] == '~' && t + 1 < raw.size()) {
-        token.push_back(raw[t + 1] == '1' ? '/' : '~');
-        ++t;
-      } else {
-        token.push_back(raw[t]);
-      }
-    }
-    std::size_t index = std::numeric_limits<std::size_t>::max();
-    const Json* next = nullptr;
-    if (at && at->is_array()) {
-      std::size_t n = 0;
-      auto r = std::from_chars(token.data(), token.data() + token.size(), n);
-      if (r.ec == std::errc() && n < at->size()) {
-        index = n;
-        next = &(*at)[n];
-      }
-    } else if (at && at->is_object()) {
-      std::size_t n = 0;
-      for (auto it = at->begin(); it != at->end(); ++it, ++n) {
-        if (it.key() == token) {
-          index = n;
-          next = &it.value();
-          break;
-        }
-      }
-    }
-    pos.push_back(index);
-    at = next;
-  }
-  return pos;
-}
-
-// Findings come out in the order a designer reads the files: each file's own problems
-// in document order, files in the order they were first reported.
+// Findings come out in the order a designer reads the files: files in the order they
+// were first reported, each file's problems by line and column.
 void sortFindings(std::vector<Finding>& findings, const ScenePlan& plan) {
   std::vector<std::string> fileOrder;
   for (const Finding& f : findings)
     if (std::find(fileOrder.begin(), fileOrder.end(), f.file) == fileOrder.end()) fileOrder.push_back(f.file);
-  struct Keyed {
-    std::size_t file;
-    std::vector<std::size_t> position;
-    Finding finding;
+  for (const auto& pf : plan.files)
+    if (pf->doc) placeFindings(findings, 0, pf->file, pf->doc->root());
+  auto rank = [&](const Finding& f) {
+    return static_cast<std::size_t>(std::find(fileOrder.begin(), fileOrder.end(), f.file) - fileOrder.begin());
   };
-  std::vector<Keyed> keyed;
-  keyed.reserve(findings.size());
-  for (Finding& f : findings) {
-    const std::size_t rank =
-        static_cast<std::size_t>(std::find(fileOrder.begin(), fileOrder.end(), f.file) - fileOrder.begin());
-    const Json* doc = nullptr;
-    for (const auto& pf : plan.files)
-      if (pf->file == f.file && pf->doc) doc = pf->doc.get();
-    keyed.push_back(Keyed{rank, doc ? documentPosition(*doc, f.path) : std::vector<std::size_t>{}, std::move(f)});
-  }
-  std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-    return a.file != b.file ? a.file < b.file : a.position < b.position;
+  std::stable_sort(findings.begin(), findings.end(), [&](const Finding& a, const Finding& b) {
+    const std::size_t ra = rank(a), rb = rank(b);
+    if (ra != rb) return ra < rb;
+    return std::make_pair(a.line, a.column) < std::make_pair(b.line, b.column);
   });
-  findings.clear();
-  for (Keyed& k : keyed) findings.push_back(std::move(k.finding));
 }
 
 }  // namespace
@@ -1374,7 +1320,7 @@ CheckResult checkScene(const std::shared_ptr<const ParsedFile>& scene, const Fil
   auto plan = std::make_shared<ScenePlan>();
   plan->file = scene->file;
   plan->files.push_back(scene);
-  plan->doc = scene->doc.get();
+  plan->doc = &scene->doc->root();
   Walker w(registry, *plan, plan.get(), &res.findings);
   w.check(files, catalogue);
   sortFindings(res.findings, *plan);

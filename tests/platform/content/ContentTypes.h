@@ -132,11 +132,13 @@ class Quota : public Behaviour {
   int needed = 0;
   std::vector<int> values;
   static void reflect(Reflector<Quota>& r) {
-    r.field("needed", &Quota::needed).field("values", &Quota::values).rule([](const Quota& q, std::vector<RuleFinding>& out) {
-      if (static_cast<int>(q.values.size()) < q.needed)
-        out.push_back({"values", "needs " + std::to_string(q.needed) + " entries, has " +
-                                     std::to_string(q.values.size())});
-    });
+    r.field("needed", &Quota::needed)
+        .field("values", &Quota::values)
+        .rule([](const Quota& q, std::vector<RuleFinding>& out) {
+          if (static_cast<int>(q.values.size()) < q.needed)
+            out.push_back({"values", "needs " + std::to_string(q.needed) + " entries, has " +
+                                         std::to_string(q.values.size())});
+        });
   }
 };
 

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
-
 using namespace platform;
 using namespace content_test;
 
@@ -147,32 +145,79 @@ TEST(ContentErrors, EveryErrorOfAFileInOnePassAndNothingBuilt) {
       {"name": "B", "layer": "Water", "components": [{"type": "Ghost"}]}
     ]})");
   EXPECT_EQ(joinLines(findings),
-            "error: scenes/t.json: /objects/0/components/0/count: expected an integer, got a string\n"
-            "error: scenes/t.json: /objects/0/components/0/mood: unknown member 'Angry' of Mood (members: Calm, "
-            "Alert, Panic)\n"
-            "error: scenes/t.json: /objects/0/components/0/nope: unknown field 'nope' of Kitchen (fields: flag, "
-            "count, speed, title, mood, size, offset, tint, target, label, icon, clip, material, texture, stage, "
-            "stages, dialogs, markers, onClick)\n"
-            "error: scenes/t.json: /objects/1/layer: unknown layer 'Water' (layers: Default, Ignore Raycast, Horse)\n"
-            "error: scenes/t.json: /objects/1/components/0/type: unknown component type 'Ghost'\n");
+            "error: scenes/t.json:3:65: /objects/0/components/0/count: expected an integer, got a string\n"
+            "error: scenes/t.json:3:78: /objects/0/components/0/mood: unknown member 'Angry' of Mood (members: "
+            "Calm, Alert, Panic)\n"
+            "error: scenes/t.json:3:95: /objects/0/components/0/nope: unknown field 'nope' of Kitchen (fields: "
+            "flag, count, speed, title, mood, size, offset, tint, target, label, icon, clip, material, texture, "
+            "stage, stages, dialogs, markers, onClick)\n"
+            "error: scenes/t.json:4:30: /objects/1/layer: unknown layer 'Water' (layers: Default, Ignore Raycast, "
+            "Horse)\n"
+            "error: scenes/t.json:4:63: /objects/1/components/0/type: unknown component type 'Ghost'\n");
 }
 
 TEST(ContentErrors, MalformedJsonGivesLineAndColumn) {
+  struct Bad {
+    const char* text;
+    int line, column;
+    const char* message;
+  };
+  const Bad cases[] = {
+      {"{\n  \"objects\": [\n    {\"name\": \"a\",}\n  ]\n}", 3, 18, "expected a key in double quotes, got '}'"},
+      {"{\"objects\": [\n", 2, 1, "unexpected end of file"},
+      {"{\"objects\": [{\"name\": \"a\" \"tag\": 1}]}", 1, 27, "expected ',' or '}', got '\"'"},
+      {"{\"objects\": tru}", 1, 13, "expected a value, got 't'"},
+      {"{\"objects\": [01]}", 1, 14, "invalid number"},
+      {"{\"objects\": []} x", 1, 17, "unexpected 'x' after the end of the document"},
+      {"{\"a\": \"line\nbreak\"}", 1, 12, "a line break or control character inside a string"},
+      {"{\"a\": \"\\q\"}", 1, 8, "unknown escape '\\q'"},
+      {"{\"a\": \"\\ud800\"}", 1, 8, "a \\u escape of half a surrogate pair"},
+      {"{\"a\": \"\xC3\x28\"}", 1, 8, "text that is not valid UTF-8"},
+      {"{\"a\": 1} /* never closed", 1, 10, "a comment that is never closed"},
+      {"  // only a comment\n", 2, 1, "the file holds no value"},
+  };
   TempContent content;
-  const auto findings = checkText(content, "{\n  \"objects\": [\n    {\"name\": \"a\",}\n  ]\n}");
-  ASSERT_EQ(findings.size(), 1u);
-  EXPECT_EQ(findings[0].path, "");
-  EXPECT_EQ(findings[0].message.rfind("malformed JSON at line 3, column 18: ", 0), 0u) << findings[0].message;
+  for (const Bad& b : cases) {
+    const auto findings = checkText(content, b.text);
+    ASSERT_EQ(findings.size(), 1u) << b.text;
+    EXPECT_EQ(findings[0].line, b.line) << b.text;
+    EXPECT_EQ(findings[0].column, b.column) << b.text;
+    EXPECT_EQ(findings[0].message.rfind(std::string("malformed JSON: ") + b.message, 0), 0u)
+        << b.text << " -> " << findings[0].message;
+  }
+  EXPECT_EQ(checkText(content, "{\n  \"objects\": [\n    {\"name\": \"a\",}\n  ]\n}")[0].toString(),
+            "error: scenes/t.json:3:18: malformed JSON: expected a key in double quotes, got '}'");
+  // A NUL byte is not the end of the text.
+  const auto nul = checkText(content, std::string("{\"objects\": []}\0{}", 18));
+  ASSERT_EQ(nul.size(), 1u);
+  EXPECT_EQ(nul[0].message, "malformed JSON: unexpected byte 0x00 after the end of the document");
+}
 
-  const auto unterminated = checkText(content, "{\"objects\": [\n");
-  ASSERT_EQ(unterminated.size(), 1u);
-  EXPECT_EQ(unterminated[0].message.rfind("malformed JSON at line 2, column 1", 0), 0u) << unterminated[0].message;
+TEST(ContentErrors, EscapesAndNumbersReadAsWritten) {
+  TempContent content;
+  std::vector<Finding> findings;
+  auto build = prepareSceneText(content.dir(), "scenes/t.json", R"({"objects": [{"name": "K", "components": [
+      {"type": "Kitchen", "title": "tab\tquote\" \u00e9 \ud83d\udc0e \/", "speed": -1.5e-3, "count": -2147483648,
+       "dialogs": ["\u00e9", "é"]}]}]})",
+                                testRegistry(), Catalogue{}, findings);
+  ASSERT_TRUE(build) << joinLines(findings);
+  World world;
+  {
+    World::Assembly a(world);
+    build->build(world);
+  }
+  const Kitchen* k = world.find("K")->getComponent<Kitchen>();
+  EXPECT_EQ(k->title, "tab\tquote\" \xC3\xA9 \xF0\x9F\x90\x8E /");
+  EXPECT_FLOAT_EQ(k->speed, -1.5e-3f);
+  EXPECT_EQ(k->count, -2147483648);
+  EXPECT_EQ(k->dialogs[0], k->dialogs[1]);
 }
 
 TEST(ContentErrors, CommentsAreAllowedAndBracketsInsideThemOrStringsDoNotCount) {
   TempContent content;
   std::vector<Finding> findings;
-  const std::string deepInComments = "// " + std::string(500, '[') + "\n/* " + std::string(500, '{') + " */\n";
+  const std::string deepInComments =
+      "// " + std::string(500, '[') + "\n/* " + std::string(500, '{') + " */\n// ends at a carriage return\r";
   auto build = prepareSceneText(content.dir(), "scenes/t.json",
                                 deepInComments + R"({"objects": [{"name": ")" + std::string(500, '[') + R"("}]})",
                                 testRegistry(), Catalogue{}, findings);
@@ -185,7 +230,7 @@ TEST(ContentErrors, DeepNestingIsRefusedBeforeParsing) {
                            std::string(100000, '[') + std::string(100000, ']') + "}]}]}";
   const auto findings = checkText(content, deep);
   ASSERT_EQ(findings.size(), 1u);
-  EXPECT_EQ(findings[0].message, "nested deeper than 200 levels at line 1, column 269");
+  EXPECT_EQ(findings[0].toString(), "error: scenes/t.json:1:269: nested deeper than 200 levels");
 
   // Deep but under the bound: an ordinary type error, no crash.
   const std::string nested = R"({"objects": [{"name": "a", "components": [{"type": "Kitchen", "dialogs": )" +

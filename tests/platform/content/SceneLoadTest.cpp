@@ -27,8 +27,8 @@ struct Game {
     content.write("scenes/Farm.json", R"({"objects": [
       {"name": "Barn", "components": [{"type": "Probe"}]},
       {"name": "Shed", "active": false, "components": [{"type": "Probe"}]},
-      {"id": "keeper", "name": "Keeper", "components": [{"type": "Keeper", "other": "#barn"}, {"type": "Probe"}],
-       "children": [{"id": "barn", "name": "Mark"}]},
+      {"id": "keeper", "name": "Keeper", "components": [{"type": "Keeper", "other": "#mark"}, {"type": "Probe"}],
+       "children": [{"id": "mark", "name": "Mark"}]},
       {"id": "far", "name": "Far"}
     ]})");
     content.write("scenes/Field.json", R"({"objects": [{"name": "Grass", "components": [{"type": "Probe"}]}]})");
@@ -101,7 +101,7 @@ TEST(ContentSceneLoad, UnknownNamesAndBrokenScenesChangeNothing) {
 
   g.world.loadScene("Broken");
   g.world.step();
-  EXPECT_TRUE(log::contains("error: scenes/Broken.json: /objects/0/components/0/oops: unknown field 'oops' of "
+  EXPECT_TRUE(log::contains("error: scenes/Broken.json:1:69: /objects/0/components/0/oops: unknown field 'oops' of "
                             "Probe (fields: none)"))
       << loggedErrors();
   EXPECT_TRUE(log::contains("Scene 'Broken' (scenes/Broken.json) not loaded: 1 error(s)"));
@@ -126,7 +126,7 @@ TEST(ContentSceneLoad, ABrokenCatalogueLeavesNoScenes) {
   log::clear();
   ContentSceneSource source(content.dir(), testRegistry());
   EXPECT_EQ(source.sceneCount(), 0);
-  EXPECT_TRUE(log::contains("error: catalogue.json: /extra: unknown key 'extra' (the catalogue has: scenes, "
+  EXPECT_TRUE(log::contains("error: catalogue.json:1:63: /extra: unknown key 'extra' (the catalogue has: scenes, "
                             "layers, assets)"));
 }
 

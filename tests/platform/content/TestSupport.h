@@ -1,16 +1,17 @@
 #pragma once
-// A content folder written by a test into a fresh temporary directory.
+// A content folder written by a test into a fresh temporary directory, the test
+// registry, and readable dumps of findings and logged errors for failure messages.
 
 #include "ContentTypes.h"
 
 #include "platform/content/Finding.h"
-
-#include <gtest/gtest.h>
+#include "platform/core/Log.h"
 
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace content_test {
@@ -55,13 +56,6 @@ inline std::string joinLines(const std::vector<Finding>& findings) {
   return s;
 }
 
-}  // namespace content_test
-
-#include "platform/core/Log.h"
-
-namespace content_test {
-
-// The error lines in the engine log, for failure messages.
 inline std::string loggedErrors() {
   std::string s;
   for (const auto& l : platform::log::lines())
