@@ -2,6 +2,7 @@
 
 #include "horse-game/ScriptedPlayer.h"
 #include "horse-game/Session.h"
+#include "horse-game/TextMatch.h"
 
 #include "platform/content/FieldAccess.h"
 #include "platform/content/Registry.h"
@@ -20,7 +21,6 @@
 #include <cmath>
 #include <optional>
 #include <ostream>
-#include <regex>
 #include <sstream>
 
 namespace app {
@@ -434,11 +434,9 @@ class Runner {
         std::string pattern = w[4];
         if (pattern.size() >= 2 && pattern.front() == '/' && pattern.back() == '/')
           pattern = pattern.substr(1, pattern.size() - 2);
-        try {
-          if (std::regex_search(t->text, std::regex(pattern))) return true;
-        } catch (const std::regex_error&) {
-          return bad(why, "a valid regular expression");
-        }
+        const auto found = searchText(t->text, pattern);
+        if (!found) return bad(why, "a valid regular expression");
+        if (*found) return true;
       } else {
         return bad(why, "== or ~");
       }
