@@ -87,6 +87,7 @@ bool Session::start(std::string_view scene) {
   world_.reset();
   observers_.reset();
   printed_ = 0;
+  heldText_.reset();
   platform::World::Settings ws;
   ws.seed = settings_.seed;
   ws.realDelta = settings_.fps > 0.0f ? 1.0f / settings_.fps : 1.0f / 60.0f;
@@ -121,8 +122,28 @@ bool Session::start(std::string_view scene) {
 void Session::printNewEntries(std::ostream& out) {
   if (!world_) return;
   Timeline& tl = timeline();
-  for (const auto& e : tl.since(printed_)) out << Timeline::format(e) << '\n';
+  for (const auto& e : tl.since(printed_)) {
+    if (e.kind == platform::timeline_kind::text) {
+      const std::string path = e.text.substr(0, e.text.find(':'));
+      if (heldText_ && heldText_->second != path) out << heldText_->first << '\n';
+      heldText_ = std::make_pair(Timeline::format(e), path);
+      continue;
+    }
+    if (e.kind == platform::timeline_kind::sound && heldText_ && e.text == lastSound_) continue;
+    if (heldText_) {
+      out << heldText_->first << '\n';
+      heldText_.reset();
+    }
+    if (e.kind == platform::timeline_kind::sound) lastSound_ = e.text;
+    out << Timeline::format(e) << '\n';
+  }
   printed_ = tl.endIndex();
+}
+
+void Session::finishPrinting(std::ostream& out) {
+  printNewEntries(out);
+  if (heldText_) out << heldText_->first << '\n';
+  heldText_.reset();
 }
 
 }  // namespace app

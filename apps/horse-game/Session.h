@@ -53,8 +53,10 @@ class Session {
   void resetStore();
   std::string storeDescription() const;
 
-  // Prints timeline entries recorded since the last call.
+  // Prints timeline entries recorded since the last call. A text typed letter by letter
+  // prints once it stops changing, and its per-letter click once per run.
   void printNewEntries(std::ostream& out);
+  void finishPrinting(std::ostream& out);
 
  private:
   SessionSettings settings_;
@@ -65,6 +67,8 @@ class Session {
   struct Observers;
   std::unique_ptr<Observers> observers_;
   std::size_t printed_ = 0;
+  std::optional<std::pair<std::string, std::string>> heldText_;  // formatted line, widget path
+  std::string lastSound_;
 };
 
 }  // namespace app

@@ -91,8 +91,8 @@ int play(const std::string& contentDir, const std::string& dataDir, bool fresh, 
   // Let the won level's dialog and progress show before stopping.
   if (player.levelsWon() >= levels) {
     session.world().run(3.0);
-    session.printNewEntries(std::cout);
   }
+  session.finishPrinting(std::cout);
   std::cout << "levels won: " << player.levelsWon() << ", failed: " << player.levelsFailed()
             << ", Level_Number: " << session.prefs().getInt("Level_Number") << "\n";
   return player.levelsWon() >= levels ? 0 : 1;
