@@ -170,7 +170,8 @@ int main(int argc, char** argv) {
 
   auto* validateCmd = cli.add_subcommand("validate", "Check the content folder");
   std::string validateDir;
-  validateCmd->add_option("content_dir", validateDir, "The content folder (default: the bundled one)");
+  validateCmd->add_option("content_dir", validateDir, "The content folder (default: the bundled one)")
+      ->check(CLI::ExistingDirectory);
 
   try {
     cli.parse(argc, argv);
