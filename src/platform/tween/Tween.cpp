@@ -78,9 +78,15 @@ bool TweenSystem::advance(std::uint32_t slot) {
     if (actions_[slot].onStart) {
       auto fn = actions_[slot].onStart;
       fn();
-      if (!get(slot, gen) || !s.target.get()) return false;
+      if (!get(slot, gen) || !slots_[slot].target.get()) return false;
+      return advanceStarted(slot, sinceStart);
     }
   }
+  return advanceStarted(slot, sinceStart);
+}
+
+bool TweenSystem::advanceStarted(std::uint32_t slot, double sinceStart) {
+  Slot& s = slots_[slot];
   const double duration = static_cast<double>(s.duration);
   bool finished = duration <= 0.0;
   double local = 0.0;

@@ -8,7 +8,6 @@
 #include "platform/tween/Ease.h"
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -128,6 +127,7 @@ class TweenSystem {
   Slot* get(std::uint32_t slot, std::uint32_t gen);
   void release(std::uint32_t slot);
   bool advance(std::uint32_t slot);  // false when the tween has ended
+  bool advanceStarted(std::uint32_t slot, double sinceStart);
 
   struct Actions {
     std::function<void()> onStart;
@@ -135,8 +135,10 @@ class TweenSystem {
   };
 
   World& world_;
-  std::deque<Slot> slots_;
-  std::deque<Actions> actions_;  // apart from the slots: the per-frame pass never reads them
+  // Indexed, never pointed into across a callback: actions may add tweens, which can
+  // move the storage.
+  std::vector<Slot> slots_;
+  std::vector<Actions> actions_;  // apart from the slots: the per-frame pass never reads them
   std::size_t releasedSinceCompaction_ = 0;
   std::vector<std::uint32_t> free_;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> order_;  // creation order
