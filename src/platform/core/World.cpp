@@ -274,17 +274,20 @@ void World::deliverActivation(GameObject& o) {
   for (std::size_t i = 0; i < o.children_.size(); ++i) deliverActivation(*o.children_[i]);
 }
 
+namespace {
+void collectActiveSubtree(GameObject& g, std::vector<Ref<GameObject>>& out) {
+  if (!g.activeInHierarchy()) return;
+  out.emplace_back(&g);
+  for (std::size_t i = 0; i < g.childCount(); ++i) collectActiveSubtree(*g.child(i), out);
+}
+}  // namespace
+
 void World::deliverDeactivation(GameObject& o) {
-  std::vector<GameObject*> affected;
-  std::function<void(GameObject&)> collect = [&](GameObject& g) {
-    if (!g.activeInHierarchy_) return;
-    affected.push_back(&g);
-    for (auto& c : g.children_) collect(*c);
-  };
-  collect(o);
-  for (GameObject* g : affected) g->activeInHierarchy_ = false;
-  std::vector<Ref<GameObject>> refs(affected.begin(), affected.end());
-  for (auto& r : refs) {
+  // Handles, not pointers: a hook below may destroy what comes after it.
+  std::vector<Ref<GameObject>> affected;
+  collectActiveSubtree(o, affected);
+  for (auto& r : affected) r->activeInHierarchy_ = false;
+  for (auto& r : affected) {
     GameObject* g = r.get();
     if (!g) continue;
     dropSequences(*g);
@@ -404,13 +407,14 @@ void World::teardownComponent(Component& c) {
 
 void World::teardown(GameObject& o) {
   if (o.activeInHierarchy_) deliverDeactivation(o);
-  std::function<void(GameObject&)> down = [&](GameObject& g) {
-    if (g.tornDown_) return;
-    g.tornDown_ = true;
-    for (std::size_t i = 0; i < g.components_.size(); ++i) teardownComponent(*g.components_[i]);
-    for (std::size_t i = 0; i < g.children_.size(); ++i) down(*g.children_[i]);
-  };
-  down(o);
+  destroyTree(o);
+}
+
+void World::destroyTree(GameObject& g) {
+  if (g.tornDown_) return;
+  g.tornDown_ = true;
+  for (std::size_t i = 0; i < g.components_.size(); ++i) teardownComponent(*g.components_[i]);
+  for (std::size_t i = 0; i < g.children_.size(); ++i) destroyTree(*g.children_[i]);
 }
 
 void World::processDestructions() {
@@ -442,7 +446,7 @@ void World::processDestructions() {
       auto* list = go->parent_ ? &go->parent_->children_ : go->scene_ ? &go->scene_->roots : nullptr;
       if (!list || go->siblingIndex_ >= list->size() || (*list)[go->siblingIndex_].get() != go) continue;
       doomed.push_back(std::move((*list)[go->siblingIndex_]));
-      touched.push_back(list);
+      if (touched.empty() || touched.back() != list) touched.push_back(list);
       go->parent_ = nullptr;
       go->scene_ = nullptr;
     }

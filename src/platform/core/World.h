@@ -242,6 +242,7 @@ class World {
   void compactRunLists();
   void processDestructions();
   void teardown(GameObject& o);
+  void destroyTree(GameObject& o);
   void teardownComponent(Component& c);
   void dropSequences(GameObject& o);
   std::unique_ptr<GameObject> detach(GameObject& o);
