@@ -67,12 +67,10 @@ int play(const std::string& contentDir, const std::string& dataDir, bool fresh, 
   platform::log::setConsole(false);  // log lines come out through the timeline
   app::Session session(std::move(settings));
   std::cout << "store: " << session.storeDescription() << "\n";
-  // Starting straight at a gameplay scene: the mode the level selection would have stored.
-  if (!session.prefs().hasKey("SceneNumber")) {
-    if (scene == "08_GamePlay") session.prefs().setInt("SceneNumber", 1);
-    if (scene == "09_StoryMode") session.prefs().setInt("SceneNumber", 2);
-    if (scene == "10_EquestrainMode") session.prefs().setInt("SceneNumber", 3);
-  }
+  // Starting straight at a gameplay scene: the mode the mode selection would have stored.
+  if (scene == "08_GamePlay") session.prefs().setInt("SceneNumber", 1);
+  if (scene == "09_StoryMode") session.prefs().setInt("SceneNumber", 2);
+  if (scene == "10_EquestrainMode") session.prefs().setInt("SceneNumber", 3);
   if (level > 0) {
     session.prefs().setInt("FirstPlay", 1);
     session.prefs().setInt("Level_Number", level);
