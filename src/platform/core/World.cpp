@@ -286,7 +286,8 @@ void World::deliverDeactivation(GameObject& o) {
   // Handles, not pointers: a hook below may destroy what comes after it.
   std::vector<Ref<GameObject>> affected;
   collectActiveSubtree(o, affected);
-  for (auto& r : affected) r->activeInHierarchy_ = false;
+  for (auto& r : affected)
+    if (GameObject* g = r.get()) g->activeInHierarchy_ = false;
   for (auto& r : affected) {
     GameObject* g = r.get();
     if (!g) continue;
