@@ -40,6 +40,17 @@ struct Material : Asset {
   std::map<std::string, float, std::less<>> floats;
 };
 
+// "texture", "sprite", "clip", "material": as scene files name the kinds.
+constexpr const char* assetKindName(AssetKind k) {
+  switch (k) {
+    case AssetKind::Texture: return "texture";
+    case AssetKind::Sprite: return "sprite";
+    case AssetKind::AudioClip: return "clip";
+    case AssetKind::Material: return "material";
+  }
+  return "asset";
+}
+
 template <class A>
 constexpr AssetKind assetKindOf();
 template <>

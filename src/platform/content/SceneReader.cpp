@@ -14,16 +14,6 @@ namespace platform::content {
 
 namespace {
 
-const char* assetKindName(AssetKind k) {
-  switch (k) {
-    case AssetKind::Texture: return "texture";
-    case AssetKind::Sprite: return "sprite";
-    case AssetKind::AudioClip: return "clip";
-    case AssetKind::Material: return "material";
-  }
-  return "asset";
-}
-
 const char* argKindName(ArgKind k) {
   switch (k) {
     case ArgKind::None: return "no argument";

@@ -12,16 +12,6 @@ namespace platform {
 
 namespace {
 
-const char* kindName(AssetKind k) {
-  switch (k) {
-    case AssetKind::Texture: return "texture";
-    case AssetKind::Sprite: return "sprite";
-    case AssetKind::AudioClip: return "clip";
-    case AssetKind::Material: return "material";
-  }
-  return "asset";
-}
-
 struct AssetUse {
   AssetKind kind;
   std::string name;
@@ -87,12 +77,12 @@ std::vector<Finding> validate(const std::filesystem::path& contentDir, const Reg
   for (const auto& [where, use] : assets) {
     if (!use.used)
       out.push_back(Finding{Finding::Severity::Warning, where.first, where.second,
-                            fmt::format("{} '{}' is not used by any scene", kindName(use.kind), use.name)});
+                            fmt::format("{} '{}' is not used by any scene", assetKindName(use.kind), use.name)});
     std::error_code ec;
     if (!use.source.empty() && content::isSafeContentPath(use.source) &&
         !std::filesystem::exists(contentDir / use.source, ec))
       out.push_back(Finding{Finding::Severity::Warning, where.first, where.second + "/file",
-                            fmt::format("{} '{}': file '{}' not found", kindName(use.kind), use.name, use.source)});
+                            fmt::format("{} '{}': file '{}' not found", assetKindName(use.kind), use.name, use.source)});
   }
 
   std::error_code ec;

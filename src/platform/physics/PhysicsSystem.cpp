@@ -94,13 +94,18 @@ void PhysicsSystem::setMotion(Collider& c, bool moving) {
   if (moving) {
     c.movingSlot_ = static_cast<std::uint32_t>(moving_.size());
     moving_.push_back(&c);
-  } else if (c.movingSlot_ != kNoSlot) {
+  } else {
+    forgetMoving(c);
+  }
+}
+
+void PhysicsSystem::forgetMoving(Collider& c) {
+  if (c.movingSlot_ == kNoSlot) return;
     Collider* last = moving_.back();
     moving_[c.movingSlot_] = last;
     last->movingSlot_ = c.movingSlot_;
     moving_.pop_back();
     c.movingSlot_ = kNoSlot;
-  }
 }
 
 void PhysicsSystem::syncBody(Collider& c) {
@@ -170,13 +175,7 @@ void PhysicsSystem::detach(Collider& c) {
   if (c.system_ != this || !c.bodyEnabled_) return;
   collision_.setEnabled(c.body_, false, physics::PairEnd::Silent);
   c.bodyEnabled_ = false;
-  if (c.movingSlot_ != kNoSlot) {
-    Collider* last = moving_.back();
-    moving_[c.movingSlot_] = last;
-    last->movingSlot_ = c.movingSlot_;
-    moving_.pop_back();
-    c.movingSlot_ = kNoSlot;
-  }
+  forgetMoving(c);
 }
 
 void PhysicsSystem::release(Collider& c) {

@@ -79,6 +79,7 @@ class PhysicsSystem final : public System {
 
   bool isMoving(const Collider& c) const;
   void syncBody(Collider& c);
+  void forgetMoving(Collider& c);  // out of the per-step pose list, if it is in it
   void setMotion(Collider& c, bool moving);
   void ignoreOwnGroup(Collider& c);
   bool oneBody(const Collider& a, const Collider& b) const;
