@@ -98,9 +98,8 @@ void SoundsManager::onStart() {
 }
 
 void SoundsManager::onSceneLoaded() {
-  // The load that built the manager's own scene reaches it too (it is kept from
-  // onCreate on); that scene belongs to onStart, which has not run yet, and the
-  // settings may not have their first-run defaults yet.
+  // A load before the manager's first frame (two loads in one frame) comes ahead of
+  // onStart, which still has the first-run defaults to write and the track to choose.
   if (duplicate_ || !started()) return;
   const std::string& scene = world().activeSceneName();
   if (isMenuScene(scene)) {
