@@ -7,13 +7,7 @@
 
 namespace game {
 
-namespace {
-
-void setActive(const platform::Ref<platform::GameObject>& object, bool active) {
-  if (platform::GameObject* o = object.get()) o->setActive(active);
-}
-
-}  // namespace
+using platform::setActive;
 
 void CheckPoints::reflect(platform::Reflector<CheckPoints>& r) {
   r.instance(&CheckPoints::instance)

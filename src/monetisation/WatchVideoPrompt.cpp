@@ -7,10 +7,6 @@ namespace game::prompt {
 
 bool reachable(platform::World& world) { return deviceOnline(world); }
 
-void setActive(const platform::Ref<platform::GameObject>& object, bool active) {
-  if (platform::GameObject* o = object.get()) o->setActive(active);
-}
-
 void click() {
   if (SoundsManager* sounds = SoundsManager::instance.get()) sounds->Play_Sound(SoundsLocation::ButtonSound);
 }

@@ -42,7 +42,7 @@ struct Rules {
 
 // A reachable network, as the device reports it at the moment of the tap.
 bool reachable(platform::World& world);
-void setActive(const platform::Ref<platform::GameObject>& object, bool active);
+using platform::setActive;
 void click();
 // Asks the advert manager for a video; with no manager in the scene no video can be
 // offered, so the failure answer runs at once.

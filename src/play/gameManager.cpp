@@ -29,6 +29,7 @@
 namespace game {
 
 using platform::GameObject;
+using platform::setActive;
 
 void gameManager::reflect(platform::Reflector<gameManager>& r) {
   r.instance(&gameManager::instance)
@@ -126,10 +127,6 @@ LevelsData* gameManager::currentLevel() {
 
 GameObject* gameManager::dialog(std::size_t index) {
   return index < Dialogs.size() ? Dialogs[index].get() : nullptr;
-}
-
-void gameManager::setActive(const ObjectRef& object, bool active) {
-  if (GameObject* o = object.get()) o->setActive(active);
 }
 
 void gameManager::onCreate() {

@@ -132,7 +132,6 @@ class gameManager : public platform::Behaviour {
  private:
   LevelsData* currentLevel();
   platform::GameObject* dialog(std::size_t index);
-  void setActive(const ObjectRef& object, bool active);
   void updateClockText();
   platform::Sequence successSequence();
   platform::Sequence failureSequence();

@@ -11,14 +11,6 @@ using platform::GameObject;
 using platform::Ref;
 using platform::Sequence;
 
-namespace {
-// Applies the status to every set entry, in list order.
-void setAll(const std::vector<Ref<GameObject>>& objects, bool active) {
-  for (const auto& o : objects)
-    if (GameObject* g = o.get()) g->setActive(active);
-}
-}  // namespace
-
 void AutoActive::reflect(platform::Reflector<AutoActive>& r) {
   r.field("activeStatus", &AutoActive::activeStatus)
       .field("TargetObj", &AutoActive::TargetObj)
@@ -28,9 +20,9 @@ void AutoActive::onEnable() { startSequence(act()); }
 Sequence AutoActive::act() {
   co_await platform::wait(Delay);
   if (activeStatus == Status::DeActive)
-    setAll(TargetObj, false);
+    platform::setActive(TargetObj, false);
   else if (activeStatus == Status::Active)
-    setAll(TargetObj, true);
+    platform::setActive(TargetObj, true);
 }
 
 void SetActiveStatusMultiObj::reflect(platform::Reflector<SetActiveStatusMultiObj>& r) {
@@ -42,9 +34,9 @@ void SetActiveStatusMultiObj::onEnable() { startSequence(act()); }
 Sequence SetActiveStatusMultiObj::act() {
   co_await platform::wait(Delay);
   if (activeStatus == ObjActiveStatus::DeActive)
-    setAll(Obj, false);
+    platform::setActive(Obj, false);
   else if (activeStatus == ObjActiveStatus::Active)
-    setAll(Obj, true);
+    platform::setActive(Obj, true);
 }
 
 void SetActiveStatus::reflect(platform::Reflector<SetActiveStatus>& r) {
@@ -79,7 +71,7 @@ void AutoDeActiveObjects::reflect(platform::Reflector<AutoDeActiveObjects>& r) {
 void AutoDeActiveObjects::onEnable() { startSequence(act()); }
 Sequence AutoDeActiveObjects::act() {
   co_await platform::wait(Delay);
-  setAll(ObjectsToActive, false);
+  platform::setActive(ObjectsToActive, false);
 }
 
 void AutoTimeScale::reflect(platform::Reflector<AutoTimeScale>& r) {

@@ -123,4 +123,14 @@ class GameObject final : public Object {
   std::vector<std::unique_ptr<Component>> components_;
 };
 
+// Sets the activity of the object a handle holds; an empty handle is skipped, as a
+// reference the scene content left unset or whose object is gone.
+inline void setActive(const Ref<GameObject>& object, bool active) {
+  if (GameObject* o = object.get()) o->setActive(active);
+}
+// Every set entry, in list order.
+inline void setActive(const std::vector<Ref<GameObject>>& objects, bool active) {
+  for (const auto& o : objects) setActive(o, active);
+}
+
 }  // namespace platform
