@@ -1,6 +1,6 @@
 #include "audio/DontDestroy.h"
 
-#include "play/ProgressKeys.h"
+#include "common/ProgressKeys.h"
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"

@@ -1,6 +1,6 @@
 #include "audio/SoundsManager.h"
 
-#include "play/ProgressKeys.h"
+#include "common/ProgressKeys.h"
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"

@@ -1,7 +1,7 @@
 #include "frontend/RateUs.h"
 
-#include "frontend/StoreLinks.h"
-#include "play/ProgressKeys.h"
+#include "common/ProgressKeys.h"
+#include "common/StoreLinks.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"

@@ -1,6 +1,6 @@
 #include "monetisation/EquestrainLife.h"
 
-#include "play/ProgressKeys.h"
+#include "common/ProgressKeys.h"
 #include "play/gameManager.h"
 
 #include "platform/core/Log.h"

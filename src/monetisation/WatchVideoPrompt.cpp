@@ -1,7 +1,7 @@
 #include "monetisation/WatchVideoPrompt.h"
 
 #include "audio/SoundsManager.h"
-#include "play/Online.h"
+#include "common/Online.h"
 
 namespace game::prompt {
 

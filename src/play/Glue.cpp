@@ -1,6 +1,6 @@
 #include "play/Glue.h"
 
-#include "play/ProgressKeys.h"
+#include "common/ProgressKeys.h"
 #include "play/TaskController.h"
 #include "play/gameManager.h"
 

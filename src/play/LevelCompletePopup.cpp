@@ -1,9 +1,9 @@
 #include "play/LevelCompletePopup.h"
 
+#include "common/ProgressKeys.h"
 #include "monetisation/MobAdsNetwork.h"
 #include "monetisation/WatchVideoPrompt.h"
 #include "play/MovingPointer.h"
-#include "play/ProgressKeys.h"
 
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"

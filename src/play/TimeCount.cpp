@@ -1,7 +1,7 @@
 #include "play/TimeCount.h"
 
+#include "common/Online.h"
 #include "monetisation/MobAdsNetwork.h"
-#include "play/Online.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"

@@ -1,13 +1,13 @@
 #include "play/gameManager.h"
 
 #include "audio/SoundsManager.h"
+#include "common/Online.h"
+#include "common/ProgressKeys.h"
 #include "frontend/LoadingSequence.h"
 #include "frontend/RateUs.h"
 #include "monetisation/G_Analytics.h"
 #include "monetisation/MobAdsNetwork.h"
 #include "monetisation/WatchVideoPrompt.h"
-#include "play/Online.h"
-#include "play/ProgressKeys.h"
 
 #include "platform/anim/Animation.h"
 #include "platform/audio/AudioSource.h"

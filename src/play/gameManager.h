@@ -1,6 +1,6 @@
 #pragma once
 
-#include "play/PlayTypes.h"
+#include "play/LevelsData.h"
 
 #include "platform/content/Assets.h"
 #include "platform/content/Registry.h"

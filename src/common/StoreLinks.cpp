@@ -1,4 +1,4 @@
-#include "frontend/StoreLinks.h"
+#include "common/StoreLinks.h"
 
 #include <cctype>
 

@@ -1,15 +1,11 @@
 #pragma once
 
-#include "platform/content/Enum.h"
+#include "common/GameEnums.h"
+
 #include "platform/content/Registry.h"
 #include "platform/core/Object.h"
 
 namespace game {
-
-HG_ENUM(GameStatus, Start, GamePlaying, Pause, GameOver, LevelComplete);
-HG_ENUM(GameMode, FreMode, StoryMode, Equestrain);
-HG_ENUM(HorseType, SimpleHorse, HorseWithCart, horseWithinLevel, ThirdPersonOnly);
-HG_ENUM(MountStats, Mounted, DisMounted);
 
 // One level of a gameplay scene's level table.
 struct LevelsData {

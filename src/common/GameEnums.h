@@ -1,0 +1,14 @@
+#pragma once
+// The game's own enumerations, shared by every subsystem that speaks of a level's state,
+// the mode, the horse or the rider's seat.
+
+#include "platform/content/Enum.h"
+
+namespace game {
+
+HG_ENUM(GameStatus, Start, GamePlaying, Pause, GameOver, LevelComplete);
+HG_ENUM(GameMode, FreMode, StoryMode, Equestrain);
+HG_ENUM(HorseType, SimpleHorse, HorseWithCart, horseWithinLevel, ThirdPersonOnly);
+HG_ENUM(MountStats, Mounted, DisMounted);
+
+}  // namespace game
