@@ -1,7 +1,6 @@
 #include "frontend/LoadingSequence.h"
 
 #include "common/Online.h"
-#include "monetisation/MobAdsNetwork.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -15,13 +14,11 @@ bool isGameplayScene(std::string_view sceneName) {
 }
 
 void swapLoadingTitle(platform::World& world, platform::Image* title,
-                      const std::shared_ptr<platform::Sprite>& adSprite, TitleSwap rule) {
+                      const std::shared_ptr<platform::Sprite>& adSprite, TitleSwap rule,
+                      const ProbeAnswered& probeAnswered) {
   if (rule == TitleSwap::None || !title) return;
   if (!deviceOnline(world)) return;
-  if (rule == TitleSwap::OnlineWithoutAdFailure) {
-    MobAdsNetwork* ads = MobAdsNetwork::instance.get();
-    if (!ads || ads->AdFailScenerio) return;
-  }
+  if (rule == TitleSwap::OnlineWithoutAdFailure && !(probeAnswered && probeAnswered())) return;
   title->setSprite(adSprite);
   title->setNativeSize();
 }
@@ -29,13 +26,12 @@ void swapLoadingTitle(platform::World& world, platform::Image* title,
 platform::Sequence runLoading(platform::Component& owner, LoadingPlan plan) {
   platform::World& world = owner.world();
   if (platform::GameObject* panel = plan.panel.get()) panel->setActive(true);
-  swapLoadingTitle(world, plan.title.get(), plan.adSprite, plan.swapTitle);
-  if (MobAdsNetwork* ads = MobAdsNetwork::instance.get(); ads && plan.beforeFirstWait)
-    plan.beforeFirstWait(*ads);
+  swapLoadingTitle(world, plan.title.get(), plan.adSprite, plan.swapTitle, plan.adverts.probeAnswered);
+  if (plan.adverts.beforeFirstWait) plan.adverts.beforeFirstWait();
   co_await platform::wait(plan.firstDelay);
-  if (MobAdsNetwork* ads = MobAdsNetwork::instance.get(); ads && plan.towardsLoad) plan.towardsLoad(*ads);
+  if (plan.adverts.towardsLoad) plan.adverts.towardsLoad();
   co_await platform::wait(plan.timeToLoad);
-  if (MobAdsNetwork* ads = MobAdsNetwork::instance.get(); ads && plan.backAgain) plan.backAgain(*ads);
+  if (plan.adverts.backAgain) plan.adverts.backAgain();
   if (plan.sceneIndex >= 0)
     world.loadScene(plan.sceneIndex);
   else

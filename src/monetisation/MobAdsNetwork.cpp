@@ -302,6 +302,17 @@ void MobAdsNetwork::RemoveBanner() {
 
 void MobAdsNetwork::RateUs() { world().system<platform::Device>().openUrl(storePageUrl(PackageName)); }
 
+MobAdsNetwork::Action MobAdsNetwork::onManager(std::function<void(MobAdsNetwork&)> step) {
+  return [step = std::move(step)] {
+    if (MobAdsNetwork* ads = instance.get(); ads && step) step(*ads);
+  };
+}
+
+bool MobAdsNetwork::probeAnswered() {
+  const MobAdsNetwork* ads = instance.get();
+  return ads && !ads->AdFailScenerio;
+}
+
 void MobAdsNetwork::invokeAction(const Action& action) {
   // A copy: the action may make a new request, which replaces the stored one mid-call.
   const Action run = action;

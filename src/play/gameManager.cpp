@@ -542,25 +542,27 @@ platform::Sequence gameManager::LoadingWait(std::string SceneName, float TimeToL
   plan.firstDelay = 2.0f;
   plan.timeToLoad = TimeToLoad;
   plan.sceneName = SceneName;
+  plan.adverts.probeAnswered = &MobAdsNetwork::probeAnswered;
   const int level = LevelNumber;
-  plan.beforeFirstWait = [level](MobAdsNetwork& ads) {
+  plan.adverts.beforeFirstWait = MobAdsNetwork::onManager([level](MobAdsNetwork& ads) {
     if (level > 2) ads.ShowSecondInterstitial();
-  };
-  plan.towardsLoad = [](MobAdsNetwork& ads) {
+  });
+  plan.adverts.towardsLoad = MobAdsNetwork::onManager([](MobAdsNetwork& ads) {
     ads.HideBanner();
     ads.ShowCustomBanner();
-  };
+  });
   const bool toGameplay = isGameplayScene(SceneName);
-  plan.backAgain = [toGameplay](MobAdsNetwork& ads) {
+  plan.adverts.backAgain = MobAdsNetwork::onManager([toGameplay](MobAdsNetwork& ads) {
     if (toGameplay) return;
     ads.ShowBanner();
     ads.HideCustomBanner();
-  };
+  });
   return runLoading(*this, std::move(plan));
 }
 
 void gameManager::SetLoadingText() {
-  swapLoadingTitle(world(), LoadingTitile.get(), LoadingAd, TitleSwap::OnlineWithoutAdFailure);
+  swapLoadingTitle(world(), LoadingTitile.get(), LoadingAd, TitleSwap::OnlineWithoutAdFailure,
+                   &MobAdsNetwork::probeAnswered);
 }
 
 }  // namespace game
