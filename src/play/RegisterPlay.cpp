@@ -1,8 +1,11 @@
 #include "play/RegisterPlay.h"
 
 #include "play/Glue.h"
+#include "play/LevelCompletePopup.h"
+#include "play/MovingPointer.h"
 #include "play/TaskController.h"
 #include "play/TimeCount.h"
+#include "play/Xvalue.h"
 #include "play/gameManager.h"
 
 namespace game {
@@ -17,6 +20,9 @@ void register_play(platform::Registry& registry) {
   registry.add<CutScenePlayerPosition>("CutScenePlayerPosition");
   registry.add<StartOfTheGame>("StartOfTheGame");
   registry.add<TimeHandler>("TimeHandler");
+  registry.add<LevelCompletePopup>("LevelCompletePopup");
+  registry.add<MovingPointer>("MovingPointer");
+  registry.add<Xvalue>("Xvalue");
 }
 
 }  // namespace game
