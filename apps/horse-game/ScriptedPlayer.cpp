@@ -5,8 +5,8 @@
 #include "guidance/CheckPoints.h"
 #include "play/TaskController.h"
 #include "play/gameManager.h"
-#include "scripting/Dialogue.h"
-#include "scripting/Triggers.h"
+#include "scripting/dialogue/DialogueControllers.h"
+#include "scripting/triggers/TaskOnTrigger.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"

@@ -1,10 +1,15 @@
 #include "play/RegisterPlay.h"
 
-#include "play/Glue.h"
+#include "play/CutScenePlayerPosition.h"
+#include "play/GameController.h"
 #include "play/LevelCompletePopup.h"
+#include "play/MountDismountLinkedWithObjectives.h"
 #include "play/MovingPointer.h"
+#include "play/PlayerPosition.h"
+#include "play/StartOfTheGame.h"
 #include "play/TaskController.h"
 #include "play/TimeCount.h"
+#include "play/TimeHandler.h"
 #include "play/Xvalue.h"
 #include "play/gameManager.h"
 

@@ -1,8 +1,20 @@
 #include "scripting/RegisterScripting.h"
 
-#include "scripting/Activators.h"
-#include "scripting/Dialogue.h"
-#include "scripting/Triggers.h"
+#include "scripting/activators/AutoActive.h"
+#include "scripting/activators/AutoDeActiveObjects.h"
+#include "scripting/activators/AutoDestroy.h"
+#include "scripting/activators/AutoSkinnedMesh.h"
+#include "scripting/activators/AutoTimeScale.h"
+#include "scripting/activators/Destroy.h"
+#include "scripting/activators/Invoke.h"
+#include "scripting/activators/SetActiveStatus.h"
+#include "scripting/activators/SetActiveStatusMultiObj.h"
+#include "scripting/dialogue/CurrentText.h"
+#include "scripting/dialogue/DialogueControllers.h"
+#include "scripting/dialogue/TextTyper.h"
+#include "scripting/triggers/AutoLevelComplete.h"
+#include "scripting/triggers/AutoTaskUpdate.h"
+#include "scripting/triggers/TaskOnTrigger.h"
 
 namespace game {
 

@@ -1,8 +1,7 @@
-#include "scripting/Triggers.h"
+#include "scripting/triggers/TaskOnTrigger.h"
 
 #include "audio/SoundsManager.h"
 #include "play/TaskController.h"
-#include "play/gameManager.h"
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -10,25 +9,6 @@
 #include "platform/physics/Collider.h"
 
 namespace game {
-
-void AutoTaskUpdate::reflect(platform::Reflector<AutoTaskUpdate>& r) {
-  r.field("Delay", &AutoTaskUpdate::Delay)
-      .field("IsOnce", &AutoTaskUpdate::IsOnce)
-      .op("TaskUpdater", &AutoTaskUpdate::TaskUpdater);
-}
-
-void AutoTaskUpdate::onStart() {
-  invoke(Delay, [this] { TaskUpdater(); });
-}
-
-void AutoTaskUpdate::TaskUpdater() {
-  if (IsOnce) return;
-  if (TaskController* tasks = TaskController::instance.get())
-    tasks->TaskUpdate(0);
-  else
-    platform::log::warning("AutoTaskUpdate: no task sequencer in the scene");
-  IsOnce = true;
-}
 
 void TaskOnTrigger::reflect(platform::Reflector<TaskOnTrigger>& r) {
   r.field("TaskDone", &TaskOnTrigger::TaskDone)
@@ -49,20 +29,6 @@ void TaskOnTrigger::onTriggerEnter(platform::Collider& other) {
     if (platform::AudioSource* pickup = sm->PickupSound.get()) pickup->play();
   if (platform::GameObject* c = Confettis.get()) c->setActive(true);
   TaskDone = true;
-}
-
-void AutoLevelComplete::reflect(platform::Reflector<AutoLevelComplete>& r) {
-  r.field("Delay", &AutoLevelComplete::Delay);
-}
-
-void AutoLevelComplete::onEnable() { startSequence(act()); }
-
-platform::Sequence AutoLevelComplete::act() {
-  co_await platform::wait(Delay);
-  if (gameManager* gm = gameManager::instance.get())
-    gm->OnLevelComplete();
-  else
-    platform::log::warning("AutoLevelComplete: no gameplay manager in the scene");
 }
 
 }  // namespace game

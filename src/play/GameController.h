@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace game {
+
+// On the player: reacts to trigger objects named "TaskUpdate", "LevelComplete" and
+// "LevelFail", each firing once because the object is hidden.
+class GameController : public platform::Behaviour {
+ public:
+  void onTriggerEnter(platform::Collider& other) override;
+};
+
+}  // namespace game

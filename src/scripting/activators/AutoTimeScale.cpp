@@ -1,0 +1,12 @@
+#include "scripting/activators/AutoTimeScale.h"
+
+#include "platform/core/World.h"
+
+namespace game {
+
+void AutoTimeScale::reflect(platform::Reflector<AutoTimeScale>& r) {
+  r.field("TimeScale", &AutoTimeScale::TimeScale);
+}
+void AutoTimeScale::onStart() { world().setTimeScale(TimeScale); }
+
+}  // namespace game
