@@ -1,6 +1,6 @@
 #include "scripting/activators/AutoActive.h"
 
-#include "platform/core/GameObject.h"
+#include "scripting/activators/DelayedSwitch.h"
 
 namespace game {
 
@@ -9,13 +9,6 @@ void AutoActive::reflect(platform::Reflector<AutoActive>& r) {
       .field("TargetObj", &AutoActive::TargetObj)
       .field("Delay", &AutoActive::Delay);
 }
-void AutoActive::onEnable() { startSequence(act()); }
-platform::Sequence AutoActive::act() {
-  co_await platform::wait(Delay);
-  if (activeStatus == Status::DeActive)
-    platform::setActive(TargetObj, false);
-  else if (activeStatus == Status::Active)
-    platform::setActive(TargetObj, true);
-}
+void AutoActive::onEnable() { startSequence(switchAfterDelay(Delay, activeStatus, TargetObj)); }
 
 }  // namespace game

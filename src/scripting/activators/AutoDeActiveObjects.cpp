@@ -1,6 +1,6 @@
 #include "scripting/activators/AutoDeActiveObjects.h"
 
-#include "platform/core/GameObject.h"
+#include "scripting/activators/DelayedSwitch.h"
 
 namespace game {
 
@@ -8,10 +8,6 @@ void AutoDeActiveObjects::reflect(platform::Reflector<AutoDeActiveObjects>& r) {
   r.field("ObjectsToActive", &AutoDeActiveObjects::ObjectsToActive)
       .field("Delay", &AutoDeActiveObjects::Delay);
 }
-void AutoDeActiveObjects::onEnable() { startSequence(act()); }
-platform::Sequence AutoDeActiveObjects::act() {
-  co_await platform::wait(Delay);
-  platform::setActive(ObjectsToActive, false);
-}
+void AutoDeActiveObjects::onEnable() { startSequence(switchAfterDelay(Delay, kStatus, ObjectsToActive)); }
 
 }  // namespace game

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "scripting/activators/ActiveStatus.h"
+
 #include "platform/content/Registry.h"
 #include "platform/core/Component.h"
-#include "platform/sequence/Sequence.h"
 
 #include <vector>
 
@@ -13,12 +14,10 @@ class AutoDeActiveObjects : public platform::Behaviour {
  public:
   std::vector<platform::Ref<platform::GameObject>> ObjectsToActive;
   float Delay = 0.0f;
+  static constexpr Status kStatus = Status::DeActive;  // it only ever switches off
 
   void onEnable() override;
   static void reflect(platform::Reflector<AutoDeActiveObjects>& r);
-
- private:
-  platform::Sequence act();
 };
 
 }  // namespace game

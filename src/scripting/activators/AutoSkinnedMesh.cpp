@@ -1,5 +1,7 @@
 #include "scripting/activators/AutoSkinnedMesh.h"
 
+#include "scripting/activators/DelayedSwitch.h"
+
 #include "platform/render/Renderers.h"
 
 namespace game {
@@ -9,12 +11,6 @@ void AutoSkinnedMesh::reflect(platform::Reflector<AutoSkinnedMesh>& r) {
       .field("TargetObj", &AutoSkinnedMesh::TargetObj)
       .field("Delay", &AutoSkinnedMesh::Delay);
 }
-void AutoSkinnedMesh::onEnable() { startSequence(act()); }
-platform::Sequence AutoSkinnedMesh::act() {
-  co_await platform::wait(Delay);
-  if (activeStatus != Status::Active && activeStatus != Status::DeActive) co_return;
-  for (const auto& r : TargetObj)
-    if (platform::SkinnedMeshRenderer* m = r.get()) m->setEnabled(activeStatus == Status::Active);
-}
+void AutoSkinnedMesh::onEnable() { startSequence(switchAfterDelay(Delay, activeStatus, TargetObj)); }
 
 }  // namespace game

@@ -4,7 +4,6 @@
 
 #include "platform/content/Registry.h"
 #include "platform/core/Component.h"
-#include "platform/sequence/Sequence.h"
 
 #include <vector>
 
@@ -23,9 +22,6 @@ class AutoSkinnedMesh : public platform::Behaviour {
 
   void onEnable() override;
   static void reflect(platform::Reflector<AutoSkinnedMesh>& r);
-
- private:
-  platform::Sequence act();
 };
 
 }  // namespace game

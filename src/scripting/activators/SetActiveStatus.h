@@ -4,7 +4,6 @@
 
 #include "platform/content/Registry.h"
 #include "platform/core/Component.h"
-#include "platform/sequence/Sequence.h"
 
 namespace game {
 
@@ -16,9 +15,6 @@ class SetActiveStatus : public platform::Behaviour {
 
   void onEnable() override;
   static void reflect(platform::Reflector<SetActiveStatus>& r);
-
- private:
-  platform::Sequence act();
 };
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #include "scripting/activators/SetActiveStatusMultiObj.h"
 
-#include "platform/core/GameObject.h"
+#include "scripting/activators/DelayedSwitch.h"
 
 namespace game {
 
@@ -9,13 +9,6 @@ void SetActiveStatusMultiObj::reflect(platform::Reflector<SetActiveStatusMultiOb
       .field("Delay", &SetActiveStatusMultiObj::Delay)
       .field("Obj", &SetActiveStatusMultiObj::Obj);
 }
-void SetActiveStatusMultiObj::onEnable() { startSequence(act()); }
-platform::Sequence SetActiveStatusMultiObj::act() {
-  co_await platform::wait(Delay);
-  if (activeStatus == ObjActiveStatus::DeActive)
-    platform::setActive(Obj, false);
-  else if (activeStatus == ObjActiveStatus::Active)
-    platform::setActive(Obj, true);
-}
+void SetActiveStatusMultiObj::onEnable() { startSequence(switchAfterDelay(Delay, activeStatus, Obj)); }
 
 }  // namespace game

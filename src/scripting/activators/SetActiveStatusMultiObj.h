@@ -4,7 +4,6 @@
 
 #include "platform/content/Registry.h"
 #include "platform/core/Component.h"
-#include "platform/sequence/Sequence.h"
 
 #include <vector>
 
@@ -19,9 +18,6 @@ class SetActiveStatusMultiObj : public platform::Behaviour {
 
   void onEnable() override;
   static void reflect(platform::Reflector<SetActiveStatusMultiObj>& r);
-
- private:
-  platform::Sequence act();
 };
 
 }  // namespace game
