@@ -1,6 +1,6 @@
 #pragma once
 
-#include "monetisation/WatchVideoPrompt.h"
+#include "monetisation/WatchVideoScreen.h"
 
 #include "platform/content/Registry.h"
 #include "platform/core/Component.h"
@@ -11,34 +11,24 @@ namespace game {
 
 // The equestrian mode's stock of lives: one image per life, a penalty takes one, the
 // last one fails the level, and a rewarded video refills the stock.
-class EquestrainLife : public platform::Behaviour {
+class EquestrainLife : public WatchVideoScreen {
  public:
-  using ObjectRef = platform::Ref<platform::GameObject>;
+  static constexpr Rules kPrompt{.freezesGame = true,
+                                 .whileWaiting = WhileWaiting::HideQuestion,
+                                 .hidesQuestionOnFailure = true};
 
   int TotalLives = 3;
   int RemainingLives = 0;
   std::vector<ObjectRef> LifeImages;  // image i stands for life i + 1
-  ObjectRef CheckInternet;
-  ObjectRef PermissionForAd;
-  ObjectRef youAreRewarded;
-  ObjectRef WatchVideoBtn;
   static inline platform::Ref<EquestrainLife> instance;
   bool IsRewardedBtn = true;
+
+  EquestrainLife() : WatchVideoScreen(kPrompt) {}
 
   void onStart() override;
 
   void lifeUpdate();
-  void WatchVideo();
-  void WatchVideo_yes();
-  void WatchVideo_No();
-  void RewardSuccessfull();
-  void RewardFailed();
-  void Ok_CheckInternet();
-  void AdReward();
-
-  static constexpr prompt::Rules kPrompt{.freezesGame = true,
-                                         .whileWaiting = prompt::WhileWaiting::HideQuestion,
-                                         .hidesQuestionOnFailure = true};
+  void AdReward() override;
 
   static void reflect(platform::Reflector<EquestrainLife>& r);
 };

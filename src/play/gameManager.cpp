@@ -7,7 +7,6 @@
 #include "frontend/RateUs.h"
 #include "monetisation/G_Analytics.h"
 #include "monetisation/MobAdsNetwork.h"
-#include "monetisation/WatchVideoPrompt.h"
 
 #include "platform/anim/Animation.h"
 #include "platform/audio/AudioSource.h"
@@ -74,10 +73,6 @@ void gameManager::reflect(platform::Reflector<gameManager>& r) {
       .field("Loading", &gameManager::Loading)
       .field("swimingSound", &gameManager::swimingSound)
       .field("AllLevelsData", &gameManager::AllLevelsData)
-      .field("CheckInternet", &gameManager::CheckInternet)
-      .field("PermissionForAd", &gameManager::PermissionForAd)
-      .field("youAreRewarded", &gameManager::youAreRewarded)
-      .field("WatchVideoBtn", &gameManager::WatchVideoBtn)
       .op("OnSetPlayerPosition", &gameManager::OnSetPlayerPosition)
       .op("OK_Objective", &gameManager::OK_Objective)
       .op("StartObjective", &gameManager::StartObjective)
@@ -96,12 +91,7 @@ void gameManager::reflect(platform::Reflector<gameManager>& r) {
       .op("Next", &gameManager::Next)
       .op("Retry", &gameManager::Retry)
       .op("Menu", &gameManager::Menu)
-      .op("WatchVideo", &gameManager::WatchVideo)
-      .op("WatchVideo_yes", &gameManager::WatchVideo_yes)
-      .op("WatchVideo_No", &gameManager::WatchVideo_No)
-      .op("RewardSuccessfull", &gameManager::RewardSuccessfull)
-      .op("RewardFailed", &gameManager::RewardFailed)
-      .op("Ok_CheckInternet", &gameManager::Ok_CheckInternet)
+      .base<WatchVideoScreen>()
       .op("SetLoadingText", &gameManager::SetLoadingText)
       .rule([](const gameManager& m, std::vector<platform::RuleFinding>& out) {
         const std::size_t levels = m.AllLevelsData.size();
@@ -506,22 +496,7 @@ void gameManager::Menu() {
 // ---------------------------------------------------------------------------------
 // Watch-video prompt
 
-namespace {
-// With a connection the gameplay screen's Yes asks for no video itself; its outcome
-// operations are reached from outside.
-constexpr prompt::Rules kPrompt{.freezesGame = true, .requestsAdvert = false,
-                                .whileWaiting = prompt::WhileWaiting::KeepQuestion};
-}  // namespace
-
-void gameManager::WatchVideo() { prompt::WatchVideo(*this, kPrompt); }
-void gameManager::WatchVideo_No() { prompt::WatchVideo_No(*this, kPrompt); }
-void gameManager::WatchVideo_yes() { prompt::WatchVideo_yes(*this, kPrompt); }
-void gameManager::RewardSuccessfull() { prompt::RewardSuccessfull(*this, kPrompt); }
-void gameManager::RewardFailed() { prompt::RewardFailed(*this, kPrompt); }
-void gameManager::Ok_CheckInternet() { prompt::Ok_CheckInternet(*this, kPrompt); }
-
 void gameManager::AdReward() {
-  prompt::showReward(*this);
   IsRewardedBtn = false;
   world().setTimeScale(1.0f);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "monetisation/WatchVideoScreen.h"
 #include "play/LevelsData.h"
 
 #include "platform/content/Assets.h"
@@ -22,9 +23,14 @@ namespace game {
 
 // Runs one attempt at one level of a gameplay scene: set-up for the stored level,
 // the story panel, the clock, the HUD buttons, the outcomes and the scene-leaving
-// buttons.
-class gameManager : public platform::Behaviour {
+// buttons, and the watch-video prompt of the gameplay screen.
+class gameManager : public WatchVideoScreen {
  public:
+  // With a connection the gameplay screen's Yes asks for no video itself; its outcome
+  // operations are reached from outside.
+  static constexpr Rules kPrompt{.freezesGame = true, .requestsAdvert = false,
+                                 .whileWaiting = WhileWaiting::KeepQuestion};
+
   template <class T>
   using Ref = platform::Ref<T>;
   using ObjectRef = platform::Ref<platform::GameObject>;
@@ -71,10 +77,6 @@ class gameManager : public platform::Behaviour {
   ObjectRef Loading;
   Ref<platform::AudioSource> swimingSound;
   std::vector<LevelsData> AllLevelsData;
-  ObjectRef CheckInternet;
-  ObjectRef PermissionForAd;
-  ObjectRef youAreRewarded;
-  ObjectRef WatchVideoBtn;
 
   // Dialog slots of `Dialogs`.
   static constexpr std::size_t kPauseDialog = 0;
@@ -82,6 +84,8 @@ class gameManager : public platform::Behaviour {
   static constexpr std::size_t kLastLevelDialog = 2;
   static constexpr std::size_t kFailDialog = 3;
   static constexpr std::size_t kReviveDialog = 4;
+
+  gameManager() : WatchVideoScreen(kPrompt) {}
 
   void onCreate() override;
   void onStart() override;
@@ -110,13 +114,7 @@ class gameManager : public platform::Behaviour {
   void Next();
   void Retry();
   void Menu();
-  void WatchVideo();
-  void WatchVideo_yes();
-  void WatchVideo_No();
-  void RewardSuccessfull();
-  void RewardFailed();
-  void Ok_CheckInternet();
-  void AdReward();
+  void AdReward() override;
 
   void LoadingScreen(std::string SceneName, float TimeToLoad);
   platform::Sequence LoadingWait(std::string SceneName, float TimeToLoad);

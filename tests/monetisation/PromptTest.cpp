@@ -1,7 +1,7 @@
 #include "MoneyFixture.h"
 
 #include "monetisation/RewardedVideoScript.h"
-#include "monetisation/WatchVideoPrompt.h"
+#include "monetisation/WatchVideoScreen.h"
 
 using namespace money;
 using game::RewardedVideoScript;
@@ -10,21 +10,14 @@ namespace {
 
 // A screen with the character selection's variant of the prompt: reachability tested at
 // the offer, the question left up while the advert runs, a click on every step.
-class SelectionScreen : public Behaviour {
+class SelectionScreen : public game::WatchVideoScreen {
  public:
-  Ref<GameObject> WatchVideoBtn, PermissionForAd, CheckInternet, youAreRewarded;
   int rewards = 0;
-  static constexpr game::prompt::Rules kPrompt{.testsReachabilityOnOffer = true,
-                                               .whileWaiting = game::prompt::WhileWaiting::KeepQuestion,
-                                               .clicks = true};
-  void WatchVideo() { game::prompt::WatchVideo(*this, kPrompt); }
-  void WatchVideo_yes() { game::prompt::WatchVideo_yes(*this, kPrompt); }
-  void RewardSuccessfull() { game::prompt::RewardSuccessfull(*this, kPrompt); }
-  void RewardFailed() { game::prompt::RewardFailed(*this, kPrompt); }
-  void AdReward() {
-    game::prompt::showReward(*this);
-    ++rewards;
-  }
+  static constexpr Rules kPrompt{.testsReachabilityOnOffer = true,
+                                 .whileWaiting = WhileWaiting::KeepQuestion,
+                                 .clicks = true};
+  SelectionScreen() : WatchVideoScreen(kPrompt) {}
+  void AdReward() override { ++rewards; }
 };
 
 struct SelectionScene {
