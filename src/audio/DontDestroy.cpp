@@ -1,5 +1,6 @@
 #include "audio/DontDestroy.h"
 
+#include "common/FirstInstance.h"
 #include "common/ProgressKeys.h"
 
 #include "platform/audio/AudioSource.h"
@@ -29,14 +30,7 @@ void DontDestroy::takeOwnSource() {
 
 void DontDestroy::onStart() {
   takeOwnSource();
-  // A copy leaves before it is kept: keeping moves the whole root, which for a copy
-  // under a shared scene root would carry that root's other objects along.
-  if (instance && instance.get() != this) {
-    world().destroy(&gameObject());
-    return;
-  }
-  world().keepAcrossLoads(&gameObject());
-  instance = platform::Ref<DontDestroy>(this);
+  if (!keepFirstInstance(*this, instance)) return;
   if (world().activeSceneName() == kMainMenuScene)
     if (platform::AudioSource* s = audioSource.get()) s->clip = MainMenuClip;
 }

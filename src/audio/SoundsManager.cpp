@@ -1,5 +1,6 @@
 #include "audio/SoundsManager.h"
 
+#include "common/FirstInstance.h"
 #include "common/ProgressKeys.h"
 
 #include "platform/audio/AudioMixer.h"
@@ -68,18 +69,7 @@ bool SoundsManager::isGameplayScene(std::string_view n) {
   return n == "08_GamePlay" || n == "09_StoryMode" || n == "10_EquestrainMode";
 }
 
-void SoundsManager::onCreate() {
-  // A copy is turned away before it is kept: keeping moves the whole root, and a copy
-  // placed under a shared scene root would otherwise drag that root's other objects
-  // into every later scene.
-  if (instance) {
-    duplicate_ = true;
-    world().destroy(&gameObject());
-    return;
-  }
-  world().keepAcrossLoads(&gameObject());
-  instance = Ref<SoundsManager>(this);
-}
+void SoundsManager::onCreate() { duplicate_ = !keepFirstInstance(*this, instance); }
 
 void SoundsManager::onStart() {
   if (duplicate_) return;

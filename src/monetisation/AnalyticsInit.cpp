@@ -1,5 +1,7 @@
 #include "monetisation/AnalyticsInit.h"
 
+#include "common/FirstInstance.h"
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -28,15 +30,8 @@ void AnalyticsInit::reflect(platform::Reflector<AnalyticsInit>& r) {
   r.instance(&AnalyticsInit::instance).op("LogAnalyticsEvent", &AnalyticsInit::LogAnalyticsEvent);
 }
 
-void AnalyticsInit::onCreate() {
-  if (instance) {
-    duplicate_ = true;
-    world().destroy(this);
-    return;
-  }
-  world().keepAcrossLoads(&gameObject());
-  instance = platform::Ref<AnalyticsInit>(this);
-}
+// A copy takes only itself away: the object it was put on may hold other components.
+void AnalyticsInit::onCreate() { duplicate_ = !keepFirstInstance(*this, instance, CopyLeaves::Alone); }
 
 void AnalyticsInit::onStart() {
   if (duplicate_) return;

@@ -1,5 +1,6 @@
 #include "monetisation/MobAdsNetwork.h"
 
+#include "common/FirstInstance.h"
 #include "common/ProgressKeys.h"
 #include "common/StoreLinks.h"
 
@@ -74,15 +75,7 @@ platform::SecondAdNetwork& MobAdsNetwork::second() const {
 // ---------------------------------------------------------------------------------
 // Start-up
 
-void MobAdsNetwork::onCreate() {
-  world().keepAcrossLoads(&gameObject());
-  if (instance) {
-    duplicate_ = true;
-    world().destroy(&gameObject());
-    return;
-  }
-  instance = Ref<MobAdsNetwork>(this);
-}
+void MobAdsNetwork::onCreate() { duplicate_ = !keepFirstInstance(*this, instance); }
 
 void MobAdsNetwork::onStart() {
   if (duplicate_) return;
