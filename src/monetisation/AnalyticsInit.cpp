@@ -8,24 +8,6 @@
 
 namespace game {
 
-namespace {
-
-const char* statusName(platform::DependencyStatus s) {
-  using platform::DependencyStatus;
-  switch (s) {
-    case DependencyStatus::Available: return "Available";
-    case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-    case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
-    case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-    case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
-    case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
-    case DependencyStatus::UnavailableOther: return "UnavailableOther";
-  }
-  return "Unknown";
-}
-
-}  // namespace
-
 void AnalyticsInit::reflect(platform::Reflector<AnalyticsInit>& r) {
   r.instance(&AnalyticsInit::instance).op("LogAnalyticsEvent", &AnalyticsInit::LogAnalyticsEvent);
 }
@@ -50,7 +32,7 @@ void AnalyticsInit::onUpdate() {
     platform::log::info("Analytics dependencies are available; analytics collection is on.");
   } else {
     platform::log::errorf("Could not resolve all analytics dependencies: {}",
-                          statusName(ready_.status()));
+                          platform::enumName(ready_.status()));
   }
 }
 

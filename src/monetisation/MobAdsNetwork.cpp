@@ -192,23 +192,6 @@ platform::Sequence MobAdsNetwork::CheckInternetConnection() {
 // ---------------------------------------------------------------------------------
 // Banners
 
-namespace {
-
-platform::BannerPosition toPosition(AdPosition p) {
-  switch (p) {
-    case AdPosition::Top: return platform::BannerPosition::Top;
-    case AdPosition::Bottom: return platform::BannerPosition::Bottom;
-    case AdPosition::TopLeft: return platform::BannerPosition::TopLeft;
-    case AdPosition::TopRight: return platform::BannerPosition::TopRight;
-    case AdPosition::BottomLeft: return platform::BannerPosition::BottomLeft;
-    case AdPosition::BottomRight: return platform::BannerPosition::BottomRight;
-    case AdPosition::Center: return platform::BannerPosition::Center;
-  }
-  return platform::BannerPosition::Bottom;
-}
-
-}  // namespace
-
 void MobAdsNetwork::RequestBanner() {
   if (bannerView) {
     bannerView->destroy();
@@ -216,7 +199,7 @@ void MobAdsNetwork::RequestBanner() {
   }
   const platform::BannerSize size =
       _bannerType == AdSizes::SmartBanner ? platform::BannerSize::Smart : platform::BannerSize::Standard;
-  bannerView = sdk().createBanner(Unit_Banner, size, toPosition(_bannerPosition));
+  bannerView = sdk().createBanner(Unit_Banner, size, _bannerPosition);
   Ref<MobAdsNetwork> self(this);
   bannerView->events.loaded = [self] {
     if (MobAdsNetwork* m = self.get()) m->BannerAdLoaded();
@@ -251,7 +234,7 @@ void MobAdsNetwork::RequestCustomBanner() {
   }
   isCustomBannerLoaded = false;
   customBannerView = sdk().createBanner(Unit_Custom_Banner, platform::BannerSize::MediumRectangle,
-                                        toPosition(_customBannerPosition));
+                                        _customBannerPosition);
   Ref<MobAdsNetwork> self(this);
   customBannerView->events.loaded = [self] {
     if (MobAdsNetwork* m = self.get()) {

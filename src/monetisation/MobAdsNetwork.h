@@ -6,6 +6,7 @@
 #include "platform/content/Registry.h"
 #include "platform/core/Component.h"
 #include "platform/sequence/Sequence.h"
+#include "platform/services/AdTypes.h"
 
 #include <array>
 #include <functional>
@@ -28,8 +29,8 @@ namespace game {
 
 HG_ENUM(AdSizes, Banner, SmartBanner);
 HG_ENUM(BannerStatus, Show, Hide);
-// Where a banner sits on the screen.
-HG_ENUM(AdPosition, Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center);
+// Where a banner sits on the screen: the advert SDK's own positions.
+using AdPosition = platform::BannerPosition;
 
 // The one advert manager: consent, the two advert networks, the connectivity flag,
 // banners, interstitials, app-open and rewarded adverts. Survives scene loads.

@@ -1,6 +1,8 @@
 #pragma once
 // Small types shared by the simulated advert SDK's classes.
 
+#include "platform/content/Enum.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -15,15 +17,7 @@ enum class AdFormat : std::uint8_t { Banner, Interstitial, Rewarded, AppOpen };
 const char* adFormatName(AdFormat format);  // "banner", "interstitial", "rewarded", "appopen"
 
 enum class BannerSize : std::uint8_t { Standard, Smart, MediumRectangle };
-enum class BannerPosition : std::uint8_t {
-  Top,
-  Bottom,
-  TopLeft,
-  TopRight,
-  BottomLeft,
-  BottomRight,
-  Center,
-};
+HG_ENUM(BannerPosition, Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center);
 
 struct AdReward {
   double amount = 0.0;

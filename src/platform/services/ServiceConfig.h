@@ -4,6 +4,7 @@
 // (`ads consent=denied rewarded=nofill`) through ServiceConfig::apply. Delays and
 // advert lengths are real (unscaled) seconds.
 
+#include "platform/content/Enum.h"
 #include "platform/device/Reachability.h"
 
 #include <cstdint>
@@ -69,15 +70,8 @@ struct SecondNetworkConfig {
 };
 
 // Status 0 means the first analytics client's dependencies are there.
-enum class DependencyStatus : std::uint8_t {
-  Available = 0,
-  UnavailableDisabled,
-  UnavailableInvalid,
-  UnavailableMissing,
-  UnavailablePermission,
-  UnavailableUpdating,
-  UnavailableOther,
-};
+HG_ENUM(DependencyStatus, Available, UnavailableDisabled, UnavailableInvalid, UnavailableMissing,
+        UnavailablePermission, UnavailableUpdating, UnavailableOther);
 
 struct EventAnalyticsConfig {
   DependencyStatus status = DependencyStatus::Available;
