@@ -131,8 +131,8 @@ class MobAdsNetwork : public platform::Behaviour {
 
   bool adsInitializeStarted() const { return adsStarted_; }
 
-  // For screens that take their advert steps as plain callbacks: a step run on the
-  // manager there is when it runs, and skipped when there is none.
+  // For screens that take their advert steps as plain callbacks: the step runs on the
+  // manager of the moment it is called, and is skipped when there is none.
   static Action onManager(std::function<void(MobAdsNetwork&)> step);
   // A manager exists and its last connectivity probe was answered.
   static bool probeAnswered();
