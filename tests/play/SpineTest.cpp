@@ -1,15 +1,15 @@
-#include "SpineFixture.h"
+#include "support/GameFixture.h"
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/prefs/Prefs.h"
 
 #include <gtest/gtest.h>
 
-using namespace spine;
+using namespace game_test;
+using Gameplay = Launch;
+using Options = GameplayOptions;
 
 namespace {
-
-constexpr double kFrame = 1.0 / 60.0;
 
 TEST(Spine, EmptyStorePlaysFirstLevelAndWritesLevelNumber) {
   Gameplay s;
@@ -31,7 +31,7 @@ TEST(Spine, StoredLevelNumberPicksTheLevelAndBadNumbersAreClamped) {
     int index;
   };
   for (Case c : {Case{2, 1}, Case{3, 2}, Case{0, 0}, Case{9, 2}, Case{-4, 0}}) {
-    Gameplay s;
+    Gameplay s(Options{.levels = 3});
     s.store.setInt("FirstPlay", 1);
     s.store.setInt("Level_Number", c.stored);
     s.start();
@@ -377,7 +377,7 @@ namespace {
 
 TEST(Spine, WatchVideoPromptFreezesTheGameAndTheRewardComesBack) {
   for (bool online : {true, false}) {
-    Gameplay s(Options{.online = online});
+    Gameplay s(Options{}, online ? "" : "network=none");
     s.start();
     GameObject* canvas = s.world.find("Canvas");
     auto panel = [&](const char* name) {
