@@ -3,6 +3,8 @@
 // the manager, its tracks and slot sources, the settings panel with its toggles bound
 // to the manager's handlers the way scene content binds them, and the two sliders.
 
+#include "support/GameScenes.h"
+
 #include "audio/RegisterAudio.h"
 #include "audio/SoundsManager.h"
 
@@ -28,14 +30,6 @@ namespace audio_test {
 using namespace platform;
 using game::SoundsLocation;
 using game::SoundsManager;
-
-inline const std::vector<std::string>& sceneNames() {
-  static const std::vector<std::string> names = {
-      "00_Start",           "01_NoAds",      "02_MainMenu",         "03_ModeSelection",
-      "04_Horse Selection", "05_Horse Customize", "06_Player Selection", "07_LevelSelection",
-      "08_GamePlay",        "09_StoryMode",  "10_EquestrainMode",   "06_GamePlay"};
-  return names;
-}
 
 inline std::shared_ptr<AudioClip> clip(const std::string& name, float length) {
   auto c = std::make_shared<AudioClip>();
@@ -82,13 +76,11 @@ struct RigOptions {
 
 class Game {
  public:
-  using Builder = std::function<void(World&)>;
-
   MemoryPrefs store;
   Registry registry;
   World world;
   SoundLog sounds;
-  std::map<std::string, Builder> scenes;  // what each named scene holds; others are empty
+  game_test::SceneBuilders scenes;  // what each named scene holds; others are empty
 
   Game() {
     log::clear();
@@ -96,12 +88,8 @@ class Game {
     world.setRegistry(&registry);
     world.setPrefs(&store);
     world.system<AudioSystem>().addObserver(&sounds);
-    auto source = std::make_shared<CodeSceneSource>();
-    for (const std::string& n : sceneNames())
-      source->add(n, [this, n](World& w) {
-        if (auto it = scenes.find(n); it != scenes.end()) it->second(w);
-      });
-    world.setSceneSource(source);
+    // The music player also knows a gameplay scene the catalogue does not list.
+    world.setSceneSource(game_test::catalogueScenes(scenes, {"06_GamePlay"}));
   }
   ~Game() { world.system<AudioSystem>().removeObserver(&sounds); }
   Game(const Game&) = delete;

@@ -87,8 +87,8 @@ TEST(DontDestroy, EachLoadAppliesMusicAndSwapsTheClipForItsScenes) {
   for (const Case& c : cases) {
     Game g;
     Player p;
-    g.scenes["00_Start"] = [&p](World& w) { p = addPlayer(w); };
-    g.world.loadSceneNow("00_Start");
+    g.scenes["01_Splash"] = [&p](World& w) { p = addPlayer(w); };
+    g.world.loadSceneNow("01_Splash");
     g.world.step();
     ASSERT_EQ(p.source->clip, introClip);
     if (c.playingBefore) p.source->play();
@@ -106,8 +106,8 @@ TEST(DontDestroy, EachLoadAppliesMusicAndSwapsTheClipForItsScenes) {
 TEST(DontDestroy, APlayerWithoutItsOwnSourceSkipsTheMusic) {
   Game g;
   DontDestroy* dd = nullptr;
-  g.scenes["00_Start"] = [&dd](World& w) { dd = w.createObject("MusicPlayer")->addComponent<DontDestroy>(); };
-  g.world.loadSceneNow("00_Start");
+  g.scenes["01_Splash"] = [&dd](World& w) { dd = w.createObject("MusicPlayer")->addComponent<DontDestroy>(); };
+  g.world.loadSceneNow("01_Splash");
   g.world.step();
   g.store.setInt("Music", 1);
   g.travel("02_MainMenu");

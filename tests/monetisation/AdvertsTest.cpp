@@ -1,8 +1,8 @@
-#include "MoneyFixture.h"
+#include "support/GameFixture.h"
 
 #include <optional>
 
-using namespace money;
+using namespace game_test;
 
 namespace {
 
@@ -159,7 +159,7 @@ TEST(AppOpen, ShownOnlyIfLoadedWhenTheSplashAsks) {
     SCOPED_TRACE(c.name);
     Launch l(c.settings);
     l.startExtras = [](World& w) { w.createObject("Splash")->addComponent<SplashProbe>(); };
-    l.start();
+    l.launch();
     l.world.run(3.0 + 2 * kFrame);
     EXPECT_EQ(log::contains("Showing app open ad."), c.shown);
     EXPECT_EQ(log::contains("App open ad is not ready yet."), !c.shown);

@@ -1,4 +1,4 @@
-#include "MoneyFixture.h"
+#include "support/GameFixture.h"
 
 #include "monetisation/AnalyticsInit.h"
 
@@ -6,7 +6,7 @@
 
 #include <thread>
 
-using namespace money;
+using namespace game_test;
 using game::AnalyticsInit;
 
 namespace {

@@ -1,6 +1,6 @@
-#include "MoneyFixture.h"
+#include "support/GameFixture.h"
 
-using namespace money;
+using namespace game_test;
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "MoneyFixture.h"
+#include "support/GameFixture.h"
 
 #include "monetisation/RegisterMonetisation.h"
 
-using namespace money;
+using namespace game_test;
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "MoneyFixture.h"
+#include "support/GameFixture.h"
 
 #include "monetisation/RewardedVideoScript.h"
 #include "monetisation/WatchVideoScreen.h"
 
-using namespace money;
+using namespace game_test;
 using game::RewardedVideoScript;
 
 namespace {

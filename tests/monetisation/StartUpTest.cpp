@@ -1,6 +1,6 @@
-#include "MoneyFixture.h"
+#include "support/GameFixture.h"
 
-using namespace money;
+using namespace game_test;
 
 namespace {
 
@@ -36,14 +36,14 @@ TEST(StartUp, ConsentPathsHandOverFiveRealSecondsLaterOnce) {
       {"first launch, frozen time scale", "consent=granted", 0.0f, "02_MainMenu", From::ConsentAnswer, true, -1},
       {"consent known from an earlier run", "consent=granted consentknown=1", 1.0f, "02_MainMenu", From::Start,
        true, -1},
-      {"consent refused", "consent=denied", 1.0f, "01_Loading", From::ConsentAnswer, false, -1},
-      {"consent error", "consent=error:no-form", 1.0f, "01_Loading", From::ConsentAnswer, false, 0},
+      {"consent refused", "consent=denied", 1.0f, "01_NoAds", From::ConsentAnswer, false, -1},
+      {"consent error", "consent=error:no-form", 1.0f, "01_NoAds", From::ConsentAnswer, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Launch l(c.settings);
     ConsentClock consent(l);
-    l.start();
+    l.launch();
     l.world.setTimeScale(c.timeScale);
     l.world.step();
     const double started = l.now();
@@ -67,7 +67,7 @@ TEST(StartUp, ConsentPathsHandOverFiveRealSecondsLaterOnce) {
 
 TEST(StartUp, ConsentWithdrawnAfterAdvertsStartedDoesNotRaceTheMainMenu) {
   Launch l("consent=granted consentknown=1");
-  l.start();
+  l.launch();
   l.world.step();
   ASSERT_TRUE(l.ads()->adsInitializeStarted());
   // The player withdraws consent on the form still on its way.
@@ -76,7 +76,7 @@ TEST(StartUp, ConsentWithdrawnAfterAdvertsStartedDoesNotRaceTheMainMenu) {
   l.world.system<Consent>().setConfig(withdrawn);
   l.world.run(12.0);
   EXPECT_FALSE(l.world.system<Consent>().canRequestAds());
-  EXPECT_EQ(l.scenes.loaded, (std::vector<std::string>{"00_Start", "02_MainMenu"}));
+  EXPECT_EQ(l.scenes.loaded, (std::vector<std::string>{"01_Splash", "02_MainMenu"}));
 }
 
 TEST(StartUp, AdvertStartUpRequestsEveryFormatOnceInOrder) {
@@ -128,7 +128,7 @@ TEST(StartUp, ASecondManagerInALaterSceneRemovesItself) {
 TEST(Connectivity, AnAnswerAt2Point9SecondsClearsTheFlag) {
   Launch l;
   l.world.system<Device>().setPingLatency(2.9);
-  l.start();
+  l.launch();
   l.world.step();
   MobAdsNetwork* ads = l.ads();
   ads->AdFailScenerio = true;
@@ -141,7 +141,7 @@ TEST(Connectivity, AnAnswerAt2Point9SecondsClearsTheFlag) {
 
 TEST(Connectivity, NoAnswerEndsTheCheckAtTheFirstFramePastTheTimeout) {
   Launch l("ping=none");
-  l.start();
+  l.launch();
   l.world.step();
   MobAdsNetwork* ads = l.ads();
   const double started = l.world.time().time;
@@ -158,7 +158,7 @@ TEST(Connectivity, NoAnswerEndsTheCheckAtTheFirstFramePastTheTimeout) {
 TEST(Connectivity, NoNewChecksWhileFrozenButARunningOneStillGetsItsAnswer) {
   Launch l;
   l.world.system<Device>().setPingLatency(0.5);
-  l.start();
+  l.launch();
   l.world.run(2.5);  // checks at 0, 1 and 2 s; the last is in flight
   MobAdsNetwork* ads = l.ads();
   const std::size_t pings = l.record().countPrefix("ping host=");
@@ -181,7 +181,7 @@ TEST(Connectivity, NoNewChecksWhileFrozenButARunningOneStillGetsItsAnswer) {
 
 TEST(Connectivity, OfflineDeviceIsReportedAsNoAdverts) {
   Launch l("network=none");
-  l.start();
+  l.launch();
   l.world.run(3.5);
   EXPECT_TRUE(l.ads()->AdFailScenerio);
   l.world.system<Device>().setReachability(Reachability::ViaCarrier);
@@ -223,7 +223,7 @@ TEST(Banners, StartUpCreatesBothWithTheirSizesAndWantedStates) {
 
 TEST(Banners, HiddenBeforeLoadingStaysHiddenWhenTheLoadCompletes) {
   Launch l;
-  l.start();
+  l.launch();
   ASSERT_TRUE(l.runUntil([&] { return l.ads()->bannerView != nullptr; }));
   MobAdsNetwork* ads = l.ads();
   ASSERT_FALSE(ads->bannerView->isLoaded());
@@ -241,7 +241,7 @@ TEST(Banners, HiddenBeforeLoadingStaysHiddenWhenTheLoadCompletes) {
 
 TEST(Banners, AShowWithNoViewRequestsOneThatShowsWhenLoaded) {
   Launch l("consent=denied");  // no advert start-up: no banner was ever requested
-  l.start();
+  l.launch();
   l.world.run(1.0);
   MobAdsNetwork* ads = l.ads();
   ASSERT_FALSE(ads->customBannerView);
@@ -273,7 +273,7 @@ TEST(Banners, RemovedBannerIsForgottenSoTheNextShowRequestsANewOne) {
 TEST(Banners, RateUsOpensTheStorePageOfThePackage) {
   Launch l;
   l.configure = [](MobAdsNetwork& m) { m.PackageName = "com.example.horses"; };
-  l.start();
+  l.launch();
   l.world.step();
   l.ads()->RateUs();
   const auto& urls = l.world.system<Device>().openedUrls();

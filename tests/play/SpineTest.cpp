@@ -1,15 +1,15 @@
-#include "SpineFixture.h"
+#include "support/GameFixture.h"
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/prefs/Prefs.h"
 
 #include <gtest/gtest.h>
 
-using namespace spine;
+using namespace game_test;
+using Gameplay = Launch;
+using Options = GameplayOptions;
 
 namespace {
-
-constexpr double kFrame = 1.0 / 60.0;
 
 TEST(Spine, EmptyStorePlaysFirstLevelAndWritesLevelNumber) {
   Gameplay s;
@@ -31,7 +31,7 @@ TEST(Spine, StoredLevelNumberPicksTheLevelAndBadNumbersAreClamped) {
     int index;
   };
   for (Case c : {Case{2, 1}, Case{3, 2}, Case{0, 0}, Case{9, 2}, Case{-4, 0}}) {
-    Gameplay s;
+    Gameplay s(Options{.levels = 3});
     s.store.setInt("FirstPlay", 1);
     s.store.setInt("Level_Number", c.stored);
     s.start();
@@ -363,12 +363,27 @@ TEST(Spine, MissingReferencesSkipTheirSteps) {
   auto* gm = world.createObject("GM")->addComponent<gameManager>();
   world.step();
   gm->OK_Objective();
+  EXPECT_EQ(gm->gameStatus, game::GameStatus::GamePlaying);
   gm->Pause();
+  EXPECT_EQ(gm->gameStatus, game::GameStatus::Pause);
+  EXPECT_EQ(world.timeScale(), 0.0f);
   gm->Resume();
+  EXPECT_EQ(gm->gameStatus, game::GameStatus::GamePlaying);
+  EXPECT_EQ(world.timeScale(), 1.0f);
   gm->OnLevelComplete();
+  EXPECT_EQ(gm->gameStatus, game::GameStatus::LevelComplete);
+  EXPECT_TRUE(gm->completed());
+  const std::string scene = world.activeSceneName();
+  log::clear();
   gm->Retry();
   world.run(10.0);
-  SUCCEED();
+  // The success sequence ran to its end: with no level table the level was the last one.
+  EXPECT_TRUE(gm->lastLevel());
+  EXPECT_EQ(world.system<AudioSystem>().listener().volume, 0.0f);
+  EXPECT_EQ(store.getInt("Level_Number"), 1) << "the retry came before the sequence wrote any progress";
+  // The loading screen without its panel still asked for the scene, which is not listed.
+  EXPECT_EQ(log::count("Scene '" + scene + "' couldn't be loaded: it is not in the scene list"), 1u);
+  EXPECT_EQ(world.activeSceneName(), scene);
 }
 
 }  // namespace
@@ -377,7 +392,7 @@ namespace {
 
 TEST(Spine, WatchVideoPromptFreezesTheGameAndTheRewardComesBack) {
   for (bool online : {true, false}) {
-    Gameplay s(Options{.online = online});
+    Gameplay s(Options{}, online ? "" : "network=none");
     s.start();
     GameObject* canvas = s.world.find("Canvas");
     auto panel = [&](const char* name) {

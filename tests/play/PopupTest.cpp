@@ -1,8 +1,8 @@
-#include "MoneyFixture.h"
+#include "support/GameFixture.h"
 
 #include "platform/physics/BoxCollider.h"
 
-using namespace money;
+using namespace game_test;
 
 namespace {
 
