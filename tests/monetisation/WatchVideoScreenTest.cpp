@@ -1,4 +1,4 @@
-#include "MoneyFixture.h"
+#include "support/GameFixture.h"
 
 #include "monetisation/WatchVideoScreen.h"
 
@@ -6,7 +6,7 @@
 
 #include <map>
 
-using namespace money;
+using namespace game_test;
 
 namespace {
 
