@@ -115,6 +115,11 @@ struct ComponentType {
   std::vector<ContentRule> rules;
   // The live class-wide instance, for types that keep one (empty otherwise).
   std::function<Component*()> instance;
+  // A scene holding this component is a gameplay scene whose mode number is the value
+  // of this enumeration field plus gameplayModeBase (empty: the type says nothing about
+  // its scene). The catalogue's default for scenes that state no kind.
+  std::string gameplayModeField;
+  int gameplayModeBase = 0;
 
   const FieldDesc* field(std::string_view n) const {
     for (auto& f : fields)
@@ -191,6 +196,16 @@ class Reflector {
     return *this;
   }
 
+  // Marks the scenes holding this component as gameplay scenes of the mode number given
+  // by an enumeration field (see ComponentType::gameplayModeField).
+  Reflector& marksGameplayScene(std::string modeField, int firstMode) {
+    if (type_) {
+      type_->gameplayModeField = std::move(modeField);
+      type_->gameplayModeBase = firstMode;
+    }
+    return *this;
+  }
+
   // A content rule, checked by validation on the built scene.
   Reflector& rule(std::function<void(const T&, std::vector<RuleFinding>&)> check) {
     if (rules_)
@@ -236,6 +251,7 @@ class Reflector {
 
  public:
   std::function<Component*()>* instance_ = nullptr;  // set by Registry::add
+  ComponentType* type_ = nullptr;                    // set by Registry::add
 };
 
 template <class T>
@@ -390,6 +406,7 @@ class Registry {
     if constexpr (Reflected<T>) {
       Reflector<T> r(t->fields, &t->ops, &t->rules);
       r.instance_ = &t->instance;
+      r.type_ = t.get();
       T::reflect(r);
     }
     return insert(std::move(t));

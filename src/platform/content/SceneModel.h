@@ -75,6 +75,12 @@ struct CheckResult {
 CheckResult checkScene(const std::shared_ptr<const ParsedFile>& scene, const FileSource& files,
                        const Registry& registry, const Catalogue& catalogue);
 
+// Fills in the kind and mode of catalogue entries that leave them out from the scene
+// content (a component type that marks gameplay scenes), and reports entries whose
+// stated kind or mode disagree with it.
+void inferSceneFacts(Catalogue& catalogue, const FileSource& files, const Registry& registry,
+                     std::vector<Finding>& findings);
+
 // The plan must have been checked without errors.
 std::unique_ptr<SceneBuild> makeBuild(std::shared_ptr<const ScenePlan> plan, const Registry& registry);
 
