@@ -45,6 +45,5 @@ struct LoadingPlan {
 platform::Sequence runLoading(platform::Component& owner, LoadingPlan plan);
 void swapLoadingTitle(platform::World& world, platform::Image* title,
                       const std::shared_ptr<platform::Sprite>& adSprite, TitleSwap rule);
-bool isGameplayScene(std::string_view sceneName);
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "frontend/StoreLinks.h"
 #include "play/ProgressKeys.h"
 
+#include "platform/content/Catalogue.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -162,7 +163,7 @@ void MobAdsNetwork::InitComplete() {
 
 platform::Sequence MobAdsNetwork::LoadMainMenu() {
   co_await platform::waitRealtime(5.0f);
-  world().loadScene("02_MainMenu");
+  world().loadScene(platform::mainMenuScene(world()));
 }
 
 platform::Sequence MobAdsNetwork::LoadSceneWithoutAds() {

@@ -12,6 +12,7 @@
 #include "platform/anim/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/content/Catalogue.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
@@ -34,6 +35,7 @@ using platform::setActive;
 void gameManager::reflect(platform::Reflector<gameManager>& r) {
   r.instance(&gameManager::instance)
       .field("AdFailScenerio", &gameManager::AdFailScenerio)
+      .marksGameplayScene("gameMode", 1)  // mode numbers count from 1
       .field("gameMode", &gameManager::gameMode)
       .field("gameStatus", &gameManager::gameStatus)
       .field("mountStatus", &gameManager::mountStatus)
@@ -500,7 +502,7 @@ void gameManager::Retry() {
 void gameManager::Menu() {
   buttonClick();
   world().setTimeScale(1.0f);
-  LoadingScreen("02_MainMenu", 5.0f);
+  LoadingScreen(platform::mainMenuName(world()), 5.0f);
 }
 
 // ---------------------------------------------------------------------------------
@@ -550,7 +552,7 @@ platform::Sequence gameManager::LoadingWait(std::string SceneName, float TimeToL
     ads.HideBanner();
     ads.ShowCustomBanner();
   };
-  const bool toGameplay = isGameplayScene(SceneName);
+  const bool toGameplay = platform::isGameplayScene(world(), SceneName);
   plan.backAgain = [toGameplay](MobAdsNetwork& ads) {
     if (toGameplay) return;
     ads.ShowBanner();

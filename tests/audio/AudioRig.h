@@ -9,6 +9,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/content/CataloguedScenes.h"
 #include "platform/content/Registry.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -29,12 +30,25 @@ using namespace platform;
 using game::SoundsLocation;
 using game::SoundsManager;
 
-inline const std::vector<std::string>& sceneNames() {
-  static const std::vector<std::string> names = {
-      "00_Start",           "01_NoAds",      "02_MainMenu",         "03_ModeSelection",
-      "04_Horse Selection", "05_Horse Customize", "06_Player Selection", "07_LevelSelection",
-      "08_GamePlay",        "09_StoryMode",  "10_EquestrainMode",   "06_GamePlay"};
-  return names;
+// As the catalogue describes them; the last one stands for a scene where the persistent
+// music player is told to switch to its gameplay clip.
+inline const std::vector<SceneEntry>& sceneEntries() {
+  static const std::vector<SceneEntry> entries = [] {
+    std::vector<SceneEntry> e;
+    for (const char* n : {"00_Start", "01_NoAds", "02_MainMenu", "03_ModeSelection", "04_Horse Selection",
+                          "05_Horse Customize", "06_Player Selection", "07_LevelSelection", "08_GamePlay",
+                          "09_StoryMode", "10_EquestrainMode", "06_GamePlay"})
+      e.emplace_back(n);
+    e[7].music = SceneMusic::Keep;
+    for (int mode = 1; mode <= 3; ++mode) {
+      e[static_cast<std::size_t>(7 + mode)].kind = SceneKind::Gameplay;
+      e[static_cast<std::size_t>(7 + mode)].mode = mode;
+    }
+    e[11].music = SceneMusic::Keep;
+    e[11].persistentMusic = SceneMusic::Gameplay;
+    return e;
+  }();
+  return entries;
 }
 
 inline std::shared_ptr<AudioClip> clip(const std::string& name, float length) {
@@ -96,9 +110,9 @@ class Game {
     world.setRegistry(&registry);
     world.setPrefs(&store);
     world.system<AudioSystem>().addObserver(&sounds);
-    auto source = std::make_shared<CodeSceneSource>();
-    for (const std::string& n : sceneNames())
-      source->add(n, [this, n](World& w) {
+    auto source = std::make_shared<CataloguedScenes>();
+    for (const SceneEntry& e : sceneEntries())
+      source->add(e, [this, n = e.name](World& w) {
         if (auto it = scenes.find(n); it != scenes.end()) it->second(w);
       });
     world.setSceneSource(source);

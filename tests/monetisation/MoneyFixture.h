@@ -10,6 +10,7 @@
 #include "play/gameManager.h"
 
 #include "platform/anim/Animation.h"
+#include "platform/content/CataloguedScenes.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/device/CallRecord.h"
@@ -92,7 +93,7 @@ struct Launch {
     EXPECT_TRUE(config.applyAll(settings, error)) << error;
     config.applyTo(world);
     world.addObserver(&scenes);
-    auto source = std::make_shared<CodeSceneSource>();
+    auto source = std::make_shared<CataloguedScenes>();
     source->add("00_Start", [this](World& w) {
       GameObject* o = w.createObject("AdManager");
       o->setActive(false);
@@ -102,11 +103,11 @@ struct Launch {
       if (startExtras) startExtras(w);
     });
     for (const char* name : {"01_Loading", "02_MainMenu", "03_ModeSelection", "04_Horse Selection",
-                             "05_Horse Customize", "06_Player Selection", "07_LevelSelection",
-                             "08_GamePlay"})
+                             "05_Horse Customize", "06_Player Selection", "07_LevelSelection"})
       source->add(name, [](World&) {});
-    source->add("09_StoryMode", [this](World&) { buildGameplay(); });
-    source->add("10_EquestrainMode", [this](World&) { buildGameplay(); });
+    source->add(SceneEntry::gameplay("08_GamePlay", 1), [](World&) {});
+    source->add(SceneEntry::gameplay("09_StoryMode", 2), [this](World&) { buildGameplay(); });
+    source->add(SceneEntry::gameplay("10_EquestrainMode", 3), [this](World&) { buildGameplay(); });
     world.setSceneSource(source);
   }
   ~Launch() { world.removeObserver(&scenes); }

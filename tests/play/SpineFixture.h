@@ -5,6 +5,7 @@
 #include "play/TaskController.h"
 #include "play/gameManager.h"
 
+#include "platform/content/CataloguedScenes.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/device/Device.h"
@@ -50,15 +51,12 @@ struct Gameplay {
     world.setPrefs(&store);
     world.system<Device>().setReachability(o.online ? Reachability::ViaLocalNetwork
                                                     : Reachability::NotReachable);
-    auto source = std::make_shared<CodeSceneSource>();
-    for (const char* name : {"00_Start", "01_NoAds", "02_MainMenu", "03", "04", "05", "06", "07",
-                             "08_GamePlay", "09_StoryMode", "10_EquestrainMode"}) {
-      const std::string n = name;
-      if (n == "09_StoryMode")
-        source->add(n, [this, o](World&) { build(o); });
-      else
-        source->add(n, [](World&) {});
-    }
+    auto source = std::make_shared<CataloguedScenes>();
+    for (const char* name : {"00_Start", "01_NoAds", "02_MainMenu", "03", "04", "05", "06", "07"})
+      source->add(name, [](World&) {});
+    source->add(SceneEntry::gameplay("08_GamePlay", 1), [](World&) {});
+    source->add(SceneEntry::gameplay("09_StoryMode", 2), [this, o](World&) { build(o); });
+    source->add(SceneEntry::gameplay("10_EquestrainMode", 3), [](World&) {});
     world.setSceneSource(source);
   }
 
