@@ -65,17 +65,24 @@ void inferSceneFacts(Catalogue& catalogue, const FileSource& files, const Regist
       f.column = entry.column;
       findings.push_back(std::move(f));
     };
+    // The scene's problems, and those of the files it extends, are the scene check's to
+    // report.
     Marker marker;
+    int mode = 0;
     if (auto parsed = files(entry.file); parsed && (*parsed)->doc) {
-      const Value* root = &(*parsed)->doc->root();
-      if (const Value* objects = root->find("objects")) marker = findMarker(*objects, registry);
+      std::vector<Finding> ignored;
+      std::vector<std::shared_ptr<const ParsedFile>> used;
+      bool failed = false;
+      const auto composed = compose(*parsed, files, ignored, used, failed);
+      const Value& root = composed ? composed->root() : (*parsed)->doc->root();
+      if (const Value* objects = failed ? nullptr : root.find("objects")) marker = findMarker(*objects, registry);
+      if (marker.type) mode = markedMode(marker);
     }
     if (!marker.type) {
       if (entry.kind == SceneKind::Gameplay && entry.mode == 0)
         report("kind", "a gameplay scene needs a mode: write \"mode\" or give the scene a gameplay manager");
       continue;
     }
-    const int mode = markedMode(marker);
     if (entry.kind && *entry.kind != SceneKind::Gameplay) {
       report("kind", fmt::format("the scene holds a {}, which makes it a gameplay scene, not a {} scene",
                                  marker.type->name, sceneKindName(*entry.kind)));

@@ -150,6 +150,13 @@ class Walker {
     else
       log::errorf("{}: {}: {} (while building a checked scene)", file_, at_.str(), message);
   }
+  // Where a value this walk has seen was written (the walk of a composed scene sees
+  // places in the composed document).
+  std::pair<std::string, std::string> writtenAt(const std::string& file, const std::string& pointer) const {
+    if (!plan_.composition || file != plan_.file) return {file, pointer};
+    Composition::Origin o = plan_.composition->origin(pointer);
+    return {std::move(o.file), std::move(o.pointer)};
+  }
   void errorIn(const std::string& file, std::string path, std::string message) {
     if (out_) out_->push_back(Finding{Finding::Severity::Error, file, std::move(path), std::move(message)});
   }
@@ -233,9 +240,13 @@ void Walker::check(const FileSource& files, const Catalogue& catalogue) {
       objectList_ = itm.value;
     else if (key == "templates")
       templateList_ = itm.value;
-    else {
+    else if (key == "override") {
       Pointer::Scope k(at_, key);
-      error(fmt::format("unknown key '{}' (a scene has: include, assets, objects, templates)", key));
+      error("\"override\" changes the scene named by \"extends\", which this file does not have");
+    } else {
+      Pointer::Scope k(at_, key);
+      error(fmt::format("unknown key '{}' (a scene has: extends, include, assets, objects, templates, override)",
+                        key));
     }
   }
 
@@ -399,7 +410,8 @@ void Walker::collectAssets(const Value& section) {
       const std::string_view n = name->str();
       if (int other = findAsset(kind, n); other >= 0) {
         const AssetDef& d = plan_.assets[static_cast<std::size_t>(other)];
-        error(fmt::format("{} '{}' is already defined in {} at {}", assetKindName(kind), n, d.file, d.pointer));
+        const auto [file, pointer] = writtenAt(d.file, d.pointer);
+        error(fmt::format("{} '{}' is already defined in {} at {}", assetKindName(kind), n, file, pointer));
         continue;
       }
       AssetDef def;
@@ -638,7 +650,12 @@ void Walker::indexObject(const Value& o, int parent, const Catalogue& catalogue)
       const std::string_view id = v.str();
       auto [pos, fresh] = mut_->ids.emplace(id, index);
       if (!fresh) {
-        error(fmt::format("id '{}' is already used by the object at {}", id, idPointers_[id]));
+        if (plan_.composition) {
+          const auto [file, pointer] = writtenAt(plan_.file, idPointers_[id]);
+          error(fmt::format("id '{}' is already used by the object at {} in {}", id, pointer, file));
+        } else {
+          error(fmt::format("id '{}' is already used by the object at {}", id, idPointers_[id]));
+        }
         continue;
       }
       std::string objectPointer = at_.str();
@@ -1300,6 +1317,25 @@ void sortFindings(std::vector<Finding>& findings, const ScenePlan& plan) {
   });
 }
 
+// The check walks the composed document of a scene that extends another; its findings
+// (and the places of the assets it defines) move to where the values were written.
+void placeInFiles(std::vector<Finding>& findings, std::size_t from, ScenePlan& plan) {
+  const Composition& c = *plan.composition;
+  for (std::size_t i = from; i < findings.size(); ++i) {
+    Finding& f = findings[i];
+    if (f.file != plan.file || f.line > 0) continue;
+    Composition::Origin o = c.origin(f.path);
+    f.file = std::move(o.file);
+    f.path = std::move(o.pointer);
+  }
+  for (AssetDef& def : plan.assets) {
+    if (def.file != plan.file) continue;
+    Composition::Origin o = c.origin(def.pointer);
+    def.file = std::move(o.file);
+    def.pointer = std::move(o.pointer);
+  }
+}
+
 }  // namespace
 
 CheckResult checkScene(const std::shared_ptr<const ParsedFile>& scene, const FileSource& files,
@@ -1311,8 +1347,18 @@ CheckResult checkScene(const std::shared_ptr<const ParsedFile>& scene, const Fil
   plan->file = scene->file;
   plan->files.push_back(scene);
   plan->doc = &scene->doc->root();
+  bool failed = false;
+  plan->composition = compose(scene, files, res.findings, plan->files, failed);
+  if (failed) {
+    sortFindings(res.findings, *plan);
+    res.plan = std::move(plan);
+    return res;
+  }
+  if (plan->composition) plan->doc = &plan->composition->root();
+  const std::size_t walked = res.findings.size();
   Walker w(registry, *plan, plan.get(), &res.findings);
   w.check(files, catalogue);
+  if (plan->composition) placeInFiles(res.findings, walked, *plan);
   sortFindings(res.findings, *plan);
   res.plan = std::move(plan);
   return res;
