@@ -95,6 +95,10 @@ struct OpDesc {
   std::string name;
   ArgKind arg = ArgKind::None;
   std::function<void(Component&, const Arg&)> call;
+  // An enumeration argument (arg is Int): content writes a member name, or a number
+  // within the members.
+  std::string_view enumType;
+  const std::vector<std::string>* enumNames = nullptr;
 };
 
 // A finding of a content rule: `path` is the field or object it is about.
@@ -177,11 +181,15 @@ class Reflector {
     add(std::move(name), ArgKind::String, [fn](Component& c, const Arg& a) { (cast(c).*fn)(a.s); });
     return *this;
   }
-  // An enumeration argument comes from content as its integer value.
+  // An enumeration argument is passed as its member's value.
   template <DeclaredEnum E>
   Reflector& op(std::string name, void (T::*fn)(E)) {
     add(std::move(name), ArgKind::Int,
         [fn](Component& c, const Arg& a) { (cast(c).*fn)(static_cast<E>(a.i)); });
+    if (ops_) {
+      ops_->back().enumType = EnumTraits<E>::typeName();
+      ops_->back().enumNames = &EnumTraits<E>::names();
+    }
     return *this;
   }
   Reflector& op(std::string name, void (T::*fn)(GameObject*)) {
@@ -242,7 +250,7 @@ class Reflector {
     return static_cast<T&>(c);
   }
   void add(std::string name, ArgKind kind, std::function<void(Component&, const Arg&)> call) {
-    if (ops_) ops_->push_back(OpDesc{std::move(name), kind, std::move(call)});
+    if (ops_) ops_->push_back(OpDesc{std::move(name), kind, std::move(call), {}, nullptr});
   }
 
   std::vector<FieldDesc>& fields_;

@@ -180,6 +180,7 @@ class Walker {
   // Values
   void decode(const TypeDesc& t, const Value& v, void* dst);
   void decodeEvent(const Value& v, Event* dst);
+  bool enumArg(const OpDesc& op, const Value* arg, int& out);
   std::optional<RefTarget> ref(const Value& v);
   void refField(const TypeDesc& t, const Value& v, void* dst);
   int resolvePath(std::string_view path, int& count) const;
@@ -1155,7 +1156,9 @@ void Walker::decodeEvent(const Value& v, Event* dst) {
     bool dynamic = false;
     bool ok = true;
     {
-      Pointer::Scope k(at_, "arg");
+      // A missing argument is reported at the call, which has a line.
+      std::optional<Pointer::Scope> k;
+      if (arg) k.emplace(at_, "arg");
       const bool absent = !arg || arg->isNull();
       if (arg && arg->isString() && arg->str() == "$value") {
         dynamic = true;
@@ -1183,7 +1186,10 @@ void Walker::decodeEvent(const Value& v, Event* dst) {
             break;
           case ArgKind::Int: {
             int n = 0;
-            if (absent || readInt(*arg, n) != Num::Ok) {
+            if (opd->enumNames) {
+              ok = enumArg(*opd, arg, n);
+              if (ok) a = Arg::ofInt(n);
+            } else if (absent || readInt(*arg, n) != Num::Ok) {
               error(fmt::format("{} takes an integer, got {}", opd->name, arg ? jsonKind(*arg) : "nothing"));
               ok = false;
             } else {
@@ -1236,6 +1242,32 @@ void Walker::decodeEvent(const Value& v, Event* dst) {
     out->dynamic = dynamic;
     pending_.push_back(Pending{Pending::Kind::Object, &out->object, nullptr, r->object, nullptr});
   }
+}
+
+bool Walker::enumArg(const OpDesc& op, const Value* arg, int& out) {
+  const auto& names = *op.enumNames;
+  const std::string members = joinNames(names, [](const std::string& n) { return n; });
+  if (arg && arg->isString()) {
+    for (std::size_t i = 0; i < names.size(); ++i)
+      if (names[i] == arg->str()) {
+        out = static_cast<int>(i);
+        return true;
+      }
+    error(fmt::format("unknown member '{}' of {} (members: {})", arg->str(), op.enumType, members));
+    return false;
+  }
+  if (arg && readInt(*arg, out) != Num::Wrong) {
+    if (readInt(*arg, out) == Num::Ok && out >= 0 && static_cast<std::size_t>(out) < names.size()) return true;
+    error(fmt::format("{} is not a member of {} (members: {}; or their numbers 0 to {})",
+                      arg->kind() == Value::Kind::Float ? fmt::format("{}", arg->asDouble())
+                      : arg->kind() == Value::Kind::Unsigned ? std::to_string(arg->asUnsigned())
+                                                             : std::to_string(arg->asInt()),
+                      op.enumType, members, static_cast<int>(names.size()) - 1));
+    return false;
+  }
+  error(fmt::format("{} takes a member of {} ({}), got {}", op.name, op.enumType, members,
+                    arg ? jsonKind(*arg) : "nothing"));
+  return false;
 }
 
 void Walker::resolvePending() {
