@@ -252,25 +252,62 @@ class Composer {
     std::size_t pos = 0;
   };
 
+  // The object with the id: found through an index of the objects the changes started
+  // from, checked against its list (an earlier change may have removed it), else by a
+  // search that also sees the objects earlier changes added. Ids are unique in a valid
+  // scene; with a repeated id (which the scene check reports) either may be changed.
   Found findObject(Node* root, std::string_view id) {
-    for (const char* key : {"objects", "templates"})
-      if (Node* list = member(root, key))
-        if (Found f = findIn(list, id, 0); f.list) return f;
-    return {};
+    if (indexedRoot_ != root) {
+      indexedRoot_ = root;
+      index_.clear();
+      forEachList(root, [&](Node* list) {
+        for (auto& [k, o] : list->members)
+          if (const Value* oid = o->orig->isObject() ? peek(o, "id") : nullptr; oid && oid->isString())
+            index_.try_emplace(oid->str(), std::make_pair(list, o));
+        return false;
+      });
+    }
+    if (auto it = index_.find(id); it != index_.end()) {
+      auto& [list, obj] = it->second;
+      for (std::size_t i = 0; i < list->members.size(); ++i)
+        if (list->members[i].second == obj) return Found{list, i};
+    }
+    Found found;
+    forEachList(root, [&](Node* list) {
+      for (std::size_t i = 0; i < list->members.size(); ++i) {
+        Node* o = list->members[i].second;
+        const Value* oid = o->orig->isObject() ? peek(o, "id") : nullptr;
+        if (oid && oid->isString() && oid->str() == id) {
+          found = Found{list, i};
+          return true;
+        }
+      }
+      return false;
+    });
+    return found;
   }
 
-  Found findIn(Node* list, std::string_view id, int depth) {
-    if (depth > kMaxDepth || !list->orig->isArray()) return {};
+  // Calls `fn` on every list of objects (the roots, the templates, each object's
+  // children), opened, parents before children, until it returns true.
+  template <class Fn>
+  bool forEachList(Node* root, Fn&& fn) {
+    for (const char* key : {"objects", "templates"})
+      if (Node* list = member(root, key))
+        if (visitList(list, fn, 0)) return true;
+    return false;
+  }
+
+  template <class Fn>
+  bool visitList(Node* list, Fn& fn, int depth) {
+    if (depth > kMaxDepth || !list->orig->isArray()) return false;
     open(list);
+    if (fn(list)) return true;
     for (std::size_t i = 0; i < list->members.size(); ++i) {
       Node* o = list->members[i].second;
-      if (!o->orig->isObject()) continue;
-      const Value* oid = peek(o, "id");
-      if (oid && oid->isString() && oid->str() == id) return Found{list, i};
-      if (peek(o, "children"))
-        if (Found f = findIn(member(o, "children"), id, depth + 1); f.list) return f;
+      if (o->orig->isObject() && peek(o, "children"))
+        if (visitList(member(o, "children"), fn, depth + 1)) return true;
     }
-    return {};
+    return false;
   }
 
   void applyOverrides(Node* root, const Value& list, const std::string& file, int fileIdx, const std::string& base) {
@@ -423,6 +460,8 @@ class Composer {
   std::vector<std::shared_ptr<const ParsedFile>>& used_;
   std::deque<Node> nodes_;
   std::vector<std::string> names_;
+  const Node* indexedRoot_ = nullptr;
+  std::unordered_map<std::string_view, std::pair<Node*, Node*>> index_;  // id: its list, the object
 };
 
 std::shared_ptr<const Composition> compose(const std::shared_ptr<const ParsedFile>& scene, const FileSource& files,

@@ -1256,8 +1256,9 @@ bool Walker::enumArg(const OpDesc& op, const Value* arg, int& out) {
     error(fmt::format("unknown member '{}' of {} (members: {})", arg->str(), op.enumType, members));
     return false;
   }
-  if (arg && readInt(*arg, out) != Num::Wrong) {
-    if (readInt(*arg, out) == Num::Ok && out >= 0 && static_cast<std::size_t>(out) < names.size()) return true;
+  const Num num = arg ? readInt(*arg, out) : Num::Wrong;
+  if (num == Num::Ok && out >= 0 && static_cast<std::size_t>(out) < names.size()) return true;
+  if (num != Num::Wrong) {
     error(fmt::format("{} is not a member of {} (members: {}; or their numbers 0 to {})",
                       arg->kind() == Value::Kind::Float ? fmt::format("{}", arg->asDouble())
                       : arg->kind() == Value::Kind::Unsigned ? std::to_string(arg->asUnsigned())

@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 using namespace platform;
@@ -31,10 +30,13 @@ struct RenamedGame {
   RenamedGame() {
     std::filesystem::copy(HG_CONTENT_DIR, content.dir(), std::filesystem::copy_options::recursive |
                                                              std::filesystem::copy_options::overwrite_existing);
-    std::stringstream text;
-    text << std::ifstream(content.dir() / "catalogue.json").rdbuf();
-    content.write("catalogue.json",
-                  std::regex_replace(text.str(), std::regex(R"("name": ")"), R"("name": "Renamed )"));
+    std::stringstream read;
+    read << std::ifstream(content.dir() / "catalogue.json").rdbuf();
+    std::string text = read.str();
+    const std::string key = R"("name": ")";
+    for (auto at = text.find(key); at != std::string::npos; at = text.find(key, at + key.size()))
+      text.insert(at + key.size(), "Renamed ");
+    content.write("catalogue.json", text);
     register_platform(registry);
     game::register_game(registry);
     world.setRegistry(&registry);

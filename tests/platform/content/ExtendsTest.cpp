@@ -113,6 +113,19 @@ TEST(SceneExtends, ChangesReplaceFieldsAndAddOrRemoveObjectsAndComponents) {
   EXPECT_EQ(childNames(world.find("__Templates")), (std::vector<std::string>{"SpareTemplate", "Extra"}));
 }
 
+TEST(SceneExtends, ChangesApplyInOrderToWhatEarlierChangesLeft) {
+  Folder f;
+  World world;
+  f.build(world, "scenes/order.json", R"({"extends": "scenes/base.json", "override": [
+    {"id": "a", "addAfter": [{"id": "n", "name": "New"}]},
+    {"id": "n", "name": "Renamed", "addChildren": [{"name": "Leaf"}]}]})");
+  EXPECT_EQ(childNames(world.find("Board")), (std::vector<std::string>{"A", "Renamed", "B"}));
+  EXPECT_NE(world.find("Board/Renamed/Leaf"), nullptr);
+  EXPECT_EQ(joinLines(f.check("scenes/gone.json", R"({"extends": "scenes/base.json", "override": [
+    {"id": "a", "remove": true}, {"id": "a", "name": "Again"}]})")),
+            "error: scenes/gone.json:2:41: /override/1/id: no object with id 'a' in 'scenes/base.json'\n");
+}
+
 TEST(SceneExtends, ABaseMayExtendAnotherBase) {
   Folder f;
   f.content.write("scenes/middle.json", R"({"extends": "scenes/base.json",
