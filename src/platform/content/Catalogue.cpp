@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <optional>
 
 namespace platform {
@@ -155,12 +156,6 @@ std::string_view sceneKindName(SceneKind kind) {
   return {};
 }
 
-std::string_view sceneMusicName(SceneMusic music) {
-  for (const auto& [value, n] : kMusicNames)
-    if (value == music) return n;
-  return {};
-}
-
 namespace {
 
 struct Reader {
@@ -243,7 +238,7 @@ void readScenes(Reader& r, const Value& list, Catalogue& cat) {
           if (!entry.kind) r.error(fmt::format("unknown kind '{}' (kinds: {})", *n, nameList(kKindNames)));
         }
       } else if (key == "mode") {
-        if (!value.isInteger() || value.asInt() < 1 || value.asInt() > 1000)
+        if (!value.isInteger() || value.asInt() < 1 || value.asInt() > std::numeric_limits<int>::max())
           r.error("a mode is a whole number from 1 (the mode selection's number)");
         else
           entry.mode = static_cast<int>(value.asInt());

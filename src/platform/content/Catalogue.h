@@ -42,9 +42,9 @@ struct SceneEntry {
   std::string name;
   std::string file;  // relative to the content folder
   std::vector<std::string> aliases;  // more names the scene is loaded by
-  // As written; what is left out, Catalogue fills in (kind(), music(), ...). A scene
-  // whose content holds a gameplay manager gets its kind and mode from there when the
-  // scene source opens the catalogue.
+  // As written; for what is left out, Catalogue::kind(), music(), ... give the defaults.
+  // A scene whose content holds a gameplay manager gets its kind and mode from there
+  // when the scene source opens the catalogue.
   std::optional<SceneKind> kind;
   int mode = 0;  // gameplay scenes: the mode number, 1 and up; 0 when not known
   std::optional<SceneMusic> music;            // the sound manager's track
@@ -93,9 +93,8 @@ bool isGameplayScene(const World& world, std::string_view name);
 SceneMusic activeSceneMusic(const World& world);
 SceneMusic activePersistentMusic(const World& world);
 
-// The catalogue's names for scene kinds and music choices ("start-up", "keep", ...).
+// The catalogue's name of a kind ("start-up", "menu", "gameplay").
 std::string_view sceneKindName(SceneKind kind);
-std::string_view sceneMusicName(SceneMusic music);
 
 // Any error leaves the returned catalogue without scenes: a half-read list would shift
 // scene indices onto the wrong scenes.
