@@ -13,6 +13,7 @@
 
 #include <fmt/core.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -142,6 +143,38 @@ void BM_CheckGeneratedScene(benchmark::State& state) {
   state.counters["per_object"] = perObject(n);
 }
 BENCHMARK(BM_CheckGeneratedScene)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same scene as a base and a file that extends it, changing a field of every
+// fiftieth object and adding one object beside it: what the composition adds to the
+// check (compare with BM_CheckGeneratedScene).
+void BM_CheckExtendedScene(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "hg-bench-extends";
+  std::filesystem::create_directories(dir / "scenes");
+  {
+    std::FILE* f = std::fopen((dir / "scenes/base.json").string().c_str(), "wb");
+    const std::string base = generateScene(n);
+    std::fwrite(base.data(), 1, base.size(), f);
+    std::fclose(f);
+  }
+  std::string text = R"({"extends": "scenes/base.json", "override": [)";
+  for (int i = 0; i < n; i += 50)
+    text += fmt::format(R"({}{{"id": "o{}", "components": [{{"type": "Mover", "speed": 9}}],
+                           "addAfter": [{{"name": "Extra {}"}}]}})",
+                        i == 0 ? "" : ",\n", i, i);
+  text += "]}";
+  for (auto _ : state) {
+    std::vector<Finding> findings;
+    auto build = prepareSceneText(dir, "scenes/bench.json", text, benchRegistry(), Catalogue{}, findings);
+    if (!build) {
+      state.SkipWithError(findings.empty() ? "not built" : findings.front().toString().c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(build);
+  }
+  state.counters["per_object"] = perObject(n);
+}
+BENCHMARK(BM_CheckExtendedScene)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // A run-time copy of a ten-object group (a template), with its references remapped.
 void BM_InstantiateGroup(benchmark::State& state) {

@@ -17,6 +17,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -373,6 +374,17 @@ class Runner {
       case platform::ArgKind::None: break;
       case platform::ArgKind::Bool: arg = platform::Arg::ofBool(value == "true" || value == "1"); break;
       case platform::ArgKind::Int: {
+        if (const auto* names = op->enumNames) {
+          // A member name, or a member's number, as in scene content.
+          const auto at = std::find(names->begin(), names->end(), value);
+          auto v = at != names->end() ? std::optional<double>(static_cast<double>(at - names->begin())) : number(value);
+          if (!v || *v < 0 || *v >= static_cast<double>(names->size()) || *v != std::floor(*v)) {
+            why = fmt::format("{}.{} takes a member of {}, got '{}'", type->name, op->name, op->enumType, value);
+            return false;
+          }
+          arg = platform::Arg::ofInt(static_cast<int>(*v));
+          break;
+        }
         auto v = number(value);
         if (!v) return bad(why, "an integer argument");
         arg = platform::Arg::ofInt(static_cast<int>(*v));

@@ -7,6 +7,8 @@
 #include "register_game.h"
 
 #include "platform/RegisterPlatform.h"
+#include "platform/content/Catalogue.h"
+#include "platform/content/SceneLoader.h"
 #include "platform/content/Registry.h"
 #include "platform/content/Validate.h"
 #include "platform/core/Log.h"
@@ -20,6 +22,8 @@
 #include <sstream>
 
 namespace {
+
+constexpr int kStoryMode = 2;  // the mode selection's number for the story missions
 
 struct ServiceSwitches {
   std::string network;
@@ -67,16 +71,22 @@ int play(const std::string& contentDir, const std::string& dataDir, bool fresh, 
   platform::log::setConsole(false);  // log lines come out through the timeline
   app::Session session(std::move(settings));
   std::cout << "store: " << session.storeDescription() << "\n";
-  // Starting straight at a gameplay scene: the mode the mode selection would have stored.
-  if (scene == "08_GamePlay") session.prefs().setInt("SceneNumber", 1);
-  if (scene == "09_StoryMode") session.prefs().setInt("SceneNumber", 2);
-  if (scene == "10_EquestrainMode") session.prefs().setInt("SceneNumber", 3);
+  const platform::Catalogue& catalogue = session.content().catalogue();
+  const std::string start = scene.empty() ? catalogue.sceneName(catalogue.gameplayScene(kStoryMode)) : scene;
+  if (start.empty()) {
+    std::cerr << "horse-game play: the catalogue has no gameplay scene of mode " << kStoryMode << "\n";
+    return 1;
+  }
+  // Starting straight at a gameplay scene (by name): the mode the mode selection would
+  // have stored.
+  if (const int mode = catalogue.mode(catalogue.sceneIndex(start)); mode > 0)
+    session.prefs().setInt("SceneNumber", mode);
   if (level > 0) {
     session.prefs().setInt("FirstPlay", 1);
     session.prefs().setInt("Level_Number", level);
   }
-  if (!session.start(scene)) {
-    std::cerr << "horse-game play: scene '" << scene << "' could not be started\n";
+  if (!session.start(start)) {
+    std::cerr << "horse-game play: scene '" << start << "' could not be started\n";
     return 1;
   }
   app::ScriptedPlayer player(session);
@@ -145,14 +155,15 @@ int main(int argc, char** argv) {
   cli.add_option("--content", contentDir, "The content folder")->check(CLI::ExistingDirectory);
 
   auto* playCmd = cli.add_subcommand("play", "Play a session with the built-in scripted player");
-  std::string scene = "09_StoryMode", dataDir;
+  std::string scene, dataDir;  // default: the story missions
   int level = 0, levels = 3;
   bool fresh = false;
   std::uint64_t seed = 1;
   float fps = 60.0f;
   double maxMinutes = 30.0;
   ServiceSwitches services;
-  playCmd->add_option("--scene", scene, "Start at this scene (name or index)");
+  playCmd->add_option("--scene", scene,
+                      "Start at this scene (name or index; default: the story missions, mode 2)");
   playCmd->add_option("--level", level, "Play this level number")->check(CLI::Range(1, 10));
   playCmd->add_option("--levels", levels, "Stop after winning this many levels")->check(CLI::Range(1, 100));
   playCmd->add_option("--data-dir", dataDir, "Folder of the persisted store");

@@ -4,17 +4,12 @@
 #include "common/ProgressKeys.h"
 
 #include "platform/audio/AudioSource.h"
+#include "platform/content/Catalogue.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
 
 namespace game {
-
-namespace {
-constexpr const char* kMainMenuScene = "02_MainMenu";
-// Not in the shipped scene list; kept so a scene of that name gets the gameplay clip.
-constexpr const char* kGamePlayScene = "06_GamePlay";
-}  // namespace
 
 void DontDestroy::reflect(platform::Reflector<DontDestroy>& r) {
   r.instance(&DontDestroy::instance)
@@ -31,7 +26,7 @@ void DontDestroy::takeOwnSource() {
 void DontDestroy::onStart() {
   takeOwnSource();
   if (!keepFirstInstance(*this, instance)) return;
-  if (world().activeSceneName() == kMainMenuScene)
+  if (platform::activePersistentMusic(world()) == platform::SceneMusic::Menu)
     if (platform::AudioSource* s = audioSource.get()) s->clip = MainMenuClip;
 }
 
@@ -51,11 +46,11 @@ void DontDestroy::onSceneLoaded() {
   } else if (music == 0) {
     s->volume = 0.0f;
   }
-  const std::string& scene = world().activeSceneName();
   std::shared_ptr<platform::AudioClip> clip;
-  if (scene == kMainMenuScene)
+  const platform::SceneMusic here = platform::activePersistentMusic(world());
+  if (here == platform::SceneMusic::Menu)
     clip = MainMenuClip;
-  else if (scene == kGamePlayScene)
+  else if (here == platform::SceneMusic::Gameplay)
     clip = GamePlayClip;
   else
     return;

@@ -13,8 +13,8 @@ class AudioSource;
 namespace game {
 
 // The second music player: survives scene loads, applies "Music" to its own source at
-// every load and swaps its clip when the main menu (or "06_GamePlay") arrives. Also
-// holds the main menu's Play button sound.
+// every load and swaps its clip where the catalogue's "persistentMusic" says (the main
+// menu unless it says otherwise). Also holds the main menu's Play button sound.
 class DontDestroy : public platform::Behaviour {
  public:
   std::shared_ptr<platform::AudioClip> MainMenuClip;

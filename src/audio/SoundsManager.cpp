@@ -6,6 +6,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/content/Catalogue.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -60,15 +61,6 @@ void SoundsManager::reflect(platform::Reflector<SoundsManager>& r) {
       .op("PlayVibration", &SoundsManager::PlayVibration);
 }
 
-bool SoundsManager::isMenuScene(std::string_view n) {
-  return n == "02_MainMenu" || n == "03_ModeSelection" || n == "04_Horse Selection" ||
-         n == "05_Horse Customize" || n == "06_Player Selection";
-}
-
-bool SoundsManager::isGameplayScene(std::string_view n) {
-  return n == "08_GamePlay" || n == "09_StoryMode" || n == "10_EquestrainMode";
-}
-
 void SoundsManager::onCreate() { duplicate_ = !keepFirstInstance(*this, instance); }
 
 void SoundsManager::onStart() {
@@ -91,11 +83,11 @@ void SoundsManager::onSceneLoaded() {
   // A load before the manager's first frame (two loads in one frame) comes ahead of
   // onStart, which still has the first-run defaults to write and the track to choose.
   if (duplicate_ || !started()) return;
-  const std::string& scene = world().activeSceneName();
-  if (isMenuScene(scene)) {
+  const platform::SceneMusic music = platform::activeSceneMusic(world());
+  if (music == platform::SceneMusic::Menu) {
     MusicSource = MainMenuMusic;
     if (AudioSource* g = GamePlayMusic.get()) g->stop();
-  } else if (isGameplayScene(scene)) {
+  } else if (music == platform::SceneMusic::Gameplay) {
     MusicSource = GamePlayMusic;
     if (AudioSource* m = MainMenuMusic.get()) m->stop();
   }
@@ -105,10 +97,10 @@ void SoundsManager::onSceneLoaded() {
 }
 
 void SoundsManager::chooseTrackForScene() {
-  const std::string& scene = world().activeSceneName();
-  if (isMenuScene(scene))
+  const platform::SceneMusic music = platform::activeSceneMusic(world());
+  if (music == platform::SceneMusic::Menu)
     MusicSource = MainMenuMusic;
-  else if (isGameplayScene(scene))
+  else if (music == platform::SceneMusic::Gameplay)
     MusicSource = GamePlayMusic;
 }
 

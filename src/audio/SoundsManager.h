@@ -66,9 +66,6 @@ class SoundsManager : public platform::Behaviour {
 
   static void reflect(platform::Reflector<SoundsManager>& r);
 
-  static bool isMenuScene(std::string_view name);
-  static bool isGameplayScene(std::string_view name);
-
  private:
   void chooseTrackForScene();
   void keepMusicAudible();

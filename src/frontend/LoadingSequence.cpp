@@ -9,10 +9,6 @@
 
 namespace game {
 
-bool isGameplayScene(std::string_view sceneName) {
-  return sceneName == "08_GamePlay" || sceneName == "09_StoryMode" || sceneName == "10_EquestrainMode";
-}
-
 void swapLoadingTitle(platform::World& world, platform::Image* title,
                       const std::shared_ptr<platform::Sprite>& adSprite, TitleSwap rule,
                       const ProbeAnswered& probeAnswered) {

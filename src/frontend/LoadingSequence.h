@@ -54,6 +54,5 @@ platform::Sequence runLoading(platform::Component& owner, LoadingPlan plan);
 void swapLoadingTitle(platform::World& world, platform::Image* title,
                       const std::shared_ptr<platform::Sprite>& adSprite, TitleSwap rule,
                       const ProbeAnswered& probeAnswered = {});
-bool isGameplayScene(std::string_view sceneName);
 
 }  // namespace game

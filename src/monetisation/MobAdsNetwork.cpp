@@ -4,6 +4,7 @@
 #include "common/ProgressKeys.h"
 #include "common/StoreLinks.h"
 
+#include "platform/content/Catalogue.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -155,7 +156,7 @@ void MobAdsNetwork::InitComplete() {
 
 platform::Sequence MobAdsNetwork::LoadMainMenu() {
   co_await platform::waitRealtime(5.0f);
-  world().loadScene("02_MainMenu");
+  world().loadScene(platform::mainMenuScene(world()));
 }
 
 platform::Sequence MobAdsNetwork::LoadSceneWithoutAds() {

@@ -11,6 +11,7 @@
 #include "platform/anim/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/content/Catalogue.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
@@ -33,6 +34,7 @@ using platform::setActive;
 void gameManager::reflect(platform::Reflector<gameManager>& r) {
   r.instance(&gameManager::instance)
       .field("AdFailScenerio", &gameManager::AdFailScenerio)
+      .marksGameplayScene("gameMode", 1)  // mode numbers count from 1
       .field("gameMode", &gameManager::gameMode)
       .field("gameStatus", &gameManager::gameStatus)
       .field("mountStatus", &gameManager::mountStatus)
@@ -490,7 +492,7 @@ void gameManager::Retry() {
 void gameManager::Menu() {
   buttonClick();
   world().setTimeScale(1.0f);
-  LoadingScreen("02_MainMenu", 5.0f);
+  LoadingScreen(platform::mainMenuName(world()), 5.0f);
 }
 
 // ---------------------------------------------------------------------------------
@@ -526,7 +528,7 @@ platform::Sequence gameManager::LoadingWait(std::string SceneName, float TimeToL
     ads.HideBanner();
     ads.ShowCustomBanner();
   });
-  const bool toGameplay = isGameplayScene(SceneName);
+  const bool toGameplay = platform::isGameplayScene(world(), SceneName);
   plan.adverts.backAgain = MobAdsNetwork::onManager([toGameplay](MobAdsNetwork& ads) {
     if (toGameplay) return;
     ads.ShowBanner();

@@ -11,6 +11,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/content/CataloguedScenes.h"
 #include "platform/content/Registry.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -88,8 +89,12 @@ class Game {
     world.setRegistry(&registry);
     world.setPrefs(&store);
     world.system<AudioSystem>().addObserver(&sounds);
-    // The music player also knows a gameplay scene the catalogue does not list.
-    world.setSceneSource(game_test::catalogueScenes(scenes, {"06_GamePlay"}));
+    // The music player also knows a gameplay scene the catalogue does not list, where it
+    // is told to switch to its gameplay clip.
+    SceneEntry extra("06_GamePlay");
+    extra.music = SceneMusic::Keep;
+    extra.persistentMusic = SceneMusic::Gameplay;
+    world.setSceneSource(game_test::catalogueScenes(scenes, {extra}));
   }
   ~Game() { world.system<AudioSystem>().removeObserver(&sounds); }
   Game(const Game&) = delete;

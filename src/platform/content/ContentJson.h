@@ -26,6 +26,7 @@ namespace platform::content {
 inline constexpr int kMaxDepth = 200;
 
 class Value;
+class Composer;
 
 struct Member {
   std::string_view key;  // empty for array elements
@@ -65,6 +66,7 @@ class Value {
 
  private:
   friend class Parser;
+  friend class Composer;  // builds the merged objects and lists of a scene that extends another
   Kind kind_ = Kind::Null;
   std::uint32_t line_ = 0;
   std::uint32_t column_ = 0;

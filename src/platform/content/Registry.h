@@ -95,6 +95,10 @@ struct OpDesc {
   std::string name;
   ArgKind arg = ArgKind::None;
   std::function<void(Component&, const Arg&)> call;
+  // An enumeration argument (arg is Int): content writes a member name, or a number
+  // within the members.
+  std::string_view enumType;
+  const std::vector<std::string>* enumNames = nullptr;
 };
 
 // A finding of a content rule: `path` is the field or object it is about.
@@ -115,6 +119,11 @@ struct ComponentType {
   std::vector<ContentRule> rules;
   // The live class-wide instance, for types that keep one (empty otherwise).
   std::function<Component*()> instance;
+  // A scene holding this component is a gameplay scene whose mode number is the value
+  // of this enumeration field plus gameplayModeBase (empty: the type says nothing about
+  // its scene). The catalogue's default for scenes that state no kind.
+  std::string gameplayModeField;
+  int gameplayModeBase = 0;
 
   const FieldDesc* field(std::string_view n) const {
     for (auto& f : fields)
@@ -172,11 +181,15 @@ class Reflector {
     add(std::move(name), ArgKind::String, [fn](Component& c, const Arg& a) { (cast(c).*fn)(a.s); });
     return *this;
   }
-  // An enumeration argument comes from content as its integer value.
+  // An enumeration argument is passed as its member's value.
   template <DeclaredEnum E>
   Reflector& op(std::string name, void (T::*fn)(E)) {
     add(std::move(name), ArgKind::Int,
         [fn](Component& c, const Arg& a) { (cast(c).*fn)(static_cast<E>(a.i)); });
+    if (ops_) {
+      ops_->back().enumType = EnumTraits<E>::typeName();
+      ops_->back().enumNames = &EnumTraits<E>::names();
+    }
     return *this;
   }
   Reflector& op(std::string name, void (T::*fn)(GameObject*)) {
@@ -188,6 +201,16 @@ class Reflector {
   // Names the class-wide `instance` handle, so tools can reach the live one by type.
   Reflector& instance(Ref<T>* handle) {
     if (instance_) *instance_ = [handle]() -> Component* { return handle->get(); };
+    return *this;
+  }
+
+  // Marks the scenes holding this component as gameplay scenes of the mode number given
+  // by an enumeration field (see ComponentType::gameplayModeField).
+  Reflector& marksGameplayScene(std::string modeField, int firstMode) {
+    if (type_) {
+      type_->gameplayModeField = std::move(modeField);
+      type_->gameplayModeBase = firstMode;
+    }
     return *this;
   }
 
@@ -227,7 +250,7 @@ class Reflector {
     return static_cast<T&>(c);
   }
   void add(std::string name, ArgKind kind, std::function<void(Component&, const Arg&)> call) {
-    if (ops_) ops_->push_back(OpDesc{std::move(name), kind, std::move(call)});
+    if (ops_) ops_->push_back(OpDesc{std::move(name), kind, std::move(call), {}, nullptr});
   }
 
   std::vector<FieldDesc>& fields_;
@@ -236,6 +259,7 @@ class Reflector {
 
  public:
   std::function<Component*()>* instance_ = nullptr;  // set by Registry::add
+  ComponentType* type_ = nullptr;                    // set by Registry::add
 };
 
 template <class T>
@@ -390,6 +414,7 @@ class Registry {
     if constexpr (Reflected<T>) {
       Reflector<T> r(t->fields, &t->ops, &t->rules);
       r.instance_ = &t->instance;
+      r.type_ = t.get();
       T::reflect(r);
     }
     return insert(std::move(t));

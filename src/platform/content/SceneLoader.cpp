@@ -22,6 +22,7 @@ Finding missingFile(const std::string& file) {
 ContentSceneSource::ContentSceneSource(std::filesystem::path contentDir, const Registry& registry)
     : dir_(std::move(contentDir)), registry_(registry), cache_(std::make_unique<content::FileCache>()) {
   catalogue_ = loadCatalogue(dir_, catalogueFindings_);
+  content::inferSceneFacts(catalogue_, cachedFiles(*cache_, dir_), registry_, catalogueFindings_);
   for (const Finding& f : catalogueFindings_) log::error(f.toString());
 }
 
@@ -30,7 +31,10 @@ ContentSceneSource::ContentSceneSource(std::filesystem::path contentDir, const R
     : dir_(std::move(contentDir)),
       registry_(registry),
       catalogue_(std::move(catalogue)),
-      cache_(std::make_unique<content::FileCache>()) {}
+      cache_(std::make_unique<content::FileCache>()) {
+  content::inferSceneFacts(catalogue_, cachedFiles(*cache_, dir_), registry_, catalogueFindings_);
+  for (const Finding& f : catalogueFindings_) log::error(f.toString());
+}
 
 ContentSceneSource::~ContentSceneSource() = default;
 
@@ -40,6 +44,8 @@ std::string ContentSceneSource::sceneName(int index) const {
   if (index < 0 || index >= sceneCount()) return {};
   return catalogue_.scenes[static_cast<std::size_t>(index)].name;
 }
+
+int ContentSceneSource::sceneIndex(std::string_view name) const { return catalogue_.sceneIndex(name); }
 
 void ContentSceneSource::clearCache() { cache_->clear(); }
 

@@ -28,9 +28,10 @@ namespace content {
 class FileCache;
 }
 
-class ContentSceneSource final : public SceneSource {
+class ContentSceneSource final : public SceneSource, public CatalogueSource {
  public:
-  // Reads the catalogue of contentDir; its errors are logged and leave no scenes.
+  // Reads the catalogue of contentDir; its errors are logged and leave no scenes. Entries
+  // that leave out their kind and mode get them from their scene's content.
   ContentSceneSource(std::filesystem::path contentDir, const Registry& registry);
   ContentSceneSource(std::filesystem::path contentDir, const Registry& registry, Catalogue catalogue);
   ~ContentSceneSource() override;
@@ -39,12 +40,13 @@ class ContentSceneSource final : public SceneSource {
 
   int sceneCount() const override;
   std::string sceneName(int index) const override;
+  int sceneIndex(std::string_view name) const override;  // by name or alias
   std::unique_ptr<SceneBuild> prepare(int index) override;
 
   // Every error of one scene (and the asset files it sees), without building it.
   std::vector<Finding> check(int index);
 
-  const Catalogue& catalogue() const { return catalogue_; }
+  const Catalogue& catalogue() const override { return catalogue_; }
   const std::vector<Finding>& catalogueFindings() const { return catalogueFindings_; }
   const std::filesystem::path& contentDir() const { return dir_; }
   // Parsed files are kept while their modification time and size are unchanged.

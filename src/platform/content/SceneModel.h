@@ -49,9 +49,48 @@ struct ObjectPlan {
   std::uint32_t componentCount = 0;
 };
 
+// A scene file that extends another, as one document: the base (itself maybe extending
+// a third) with the file's overrides applied and its own objects, templates, includes and
+// assets added. Values still live in the files they were written in; only the objects
+// and lists that changed are new.
+class Composition {
+ public:
+  struct Origin {
+    std::string file;
+    std::string pointer;  // JSON pointer in that file
+  };
+  const Value& root() const { return *root_; }
+  // Where the value at `pointer` of the composed document was written. A pointer that
+  // runs past the values (a key that is missing) keeps its tail.
+  Origin origin(std::string_view pointer) const;
+
+ private:
+  friend class Composer;
+  const Value* root_ = nullptr;
+  std::vector<std::string> files_;
+  struct Place {
+    int file;
+    std::string pointer;
+  };
+  std::unordered_map<const Value*, Place> places_;  // the members of new objects and lists
+  std::vector<std::unique_ptr<Value>> values_;
+  std::vector<std::unique_ptr<Member[]>> members_;
+};
+
+using FileSource = std::function<std::optional<std::shared_ptr<const ParsedFile>>(const std::string& file)>;
+
+// The scene as one document when it has "extends", else nullptr (read it as written).
+// Problems of the chain and of the overrides go to `findings`; a chain that cannot be
+// read at all (a missing or unreadable base, a cycle) also sets `failed`. Every file of
+// the chain is added to `used`.
+std::shared_ptr<const Composition> compose(const std::shared_ptr<const ParsedFile>& scene, const FileSource& files,
+                                           std::vector<Finding>& findings,
+                                           std::vector<std::shared_ptr<const ParsedFile>>& used, bool& failed);
+
 struct ScenePlan {
   std::string file;
   std::vector<std::shared_ptr<const ParsedFile>> files;  // keeps every document alive
+  std::shared_ptr<const Composition> composition;        // when the scene extends another
   const Value* doc = nullptr;
   // Parents before children: the scene's objects, then the template holder, then the
   // templates below it.
@@ -65,8 +104,6 @@ struct ScenePlan {
   std::vector<bool> assetUsed;
 };
 
-using FileSource = std::function<std::optional<std::shared_ptr<const ParsedFile>>(const std::string& file)>;
-
 struct CheckResult {
   std::vector<Finding> findings;
   std::shared_ptr<ScenePlan> plan;  // always set when the document parsed; build only without errors
@@ -74,6 +111,12 @@ struct CheckResult {
 
 CheckResult checkScene(const std::shared_ptr<const ParsedFile>& scene, const FileSource& files,
                        const Registry& registry, const Catalogue& catalogue);
+
+// Fills in the kind and mode of catalogue entries that leave them out from the scene
+// content (a component type that marks gameplay scenes), and reports entries whose
+// stated kind or mode disagree with it.
+void inferSceneFacts(Catalogue& catalogue, const FileSource& files, const Registry& registry,
+                     std::vector<Finding>& findings);
 
 // The plan must have been checked without errors.
 std::unique_ptr<SceneBuild> makeBuild(std::shared_ptr<const ScenePlan> plan, const Registry& registry);

@@ -150,6 +150,13 @@ class Walker {
     else
       log::errorf("{}: {}: {} (while building a checked scene)", file_, at_.str(), message);
   }
+  // Where a value this walk has seen was written (the walk of a composed scene sees
+  // places in the composed document).
+  std::pair<std::string, std::string> writtenAt(const std::string& file, const std::string& pointer) const {
+    if (!plan_.composition || file != plan_.file) return {file, pointer};
+    Composition::Origin o = plan_.composition->origin(pointer);
+    return {std::move(o.file), std::move(o.pointer)};
+  }
   void errorIn(const std::string& file, std::string path, std::string message) {
     if (out_) out_->push_back(Finding{Finding::Severity::Error, file, std::move(path), std::move(message)});
   }
@@ -173,6 +180,7 @@ class Walker {
   // Values
   void decode(const TypeDesc& t, const Value& v, void* dst);
   void decodeEvent(const Value& v, Event* dst);
+  bool enumArg(const OpDesc& op, const Value* arg, int& out);
   std::optional<RefTarget> ref(const Value& v);
   void refField(const TypeDesc& t, const Value& v, void* dst);
   int resolvePath(std::string_view path, int& count) const;
@@ -233,9 +241,13 @@ void Walker::check(const FileSource& files, const Catalogue& catalogue) {
       objectList_ = itm.value;
     else if (key == "templates")
       templateList_ = itm.value;
-    else {
+    else if (key == "override") {
       Pointer::Scope k(at_, key);
-      error(fmt::format("unknown key '{}' (a scene has: include, assets, objects, templates)", key));
+      error("\"override\" changes the scene named by \"extends\", which this file does not have");
+    } else {
+      Pointer::Scope k(at_, key);
+      error(fmt::format("unknown key '{}' (a scene has: extends, include, assets, objects, templates, override)",
+                        key));
     }
   }
 
@@ -399,7 +411,8 @@ void Walker::collectAssets(const Value& section) {
       const std::string_view n = name->str();
       if (int other = findAsset(kind, n); other >= 0) {
         const AssetDef& d = plan_.assets[static_cast<std::size_t>(other)];
-        error(fmt::format("{} '{}' is already defined in {} at {}", assetKindName(kind), n, d.file, d.pointer));
+        const auto [file, pointer] = writtenAt(d.file, d.pointer);
+        error(fmt::format("{} '{}' is already defined in {} at {}", assetKindName(kind), n, file, pointer));
         continue;
       }
       AssetDef def;
@@ -638,7 +651,12 @@ void Walker::indexObject(const Value& o, int parent, const Catalogue& catalogue)
       const std::string_view id = v.str();
       auto [pos, fresh] = mut_->ids.emplace(id, index);
       if (!fresh) {
-        error(fmt::format("id '{}' is already used by the object at {}", id, idPointers_[id]));
+        if (plan_.composition) {
+          const auto [file, pointer] = writtenAt(plan_.file, idPointers_[id]);
+          error(fmt::format("id '{}' is already used by the object at {} in {}", id, pointer, file));
+        } else {
+          error(fmt::format("id '{}' is already used by the object at {}", id, idPointers_[id]));
+        }
         continue;
       }
       std::string objectPointer = at_.str();
@@ -1138,7 +1156,9 @@ void Walker::decodeEvent(const Value& v, Event* dst) {
     bool dynamic = false;
     bool ok = true;
     {
-      Pointer::Scope k(at_, "arg");
+      // A missing argument is reported at the call, which has a line.
+      std::optional<Pointer::Scope> k;
+      if (arg) k.emplace(at_, "arg");
       const bool absent = !arg || arg->isNull();
       if (arg && arg->isString() && arg->str() == "$value") {
         dynamic = true;
@@ -1166,7 +1186,10 @@ void Walker::decodeEvent(const Value& v, Event* dst) {
             break;
           case ArgKind::Int: {
             int n = 0;
-            if (absent || readInt(*arg, n) != Num::Ok) {
+            if (opd->enumNames) {
+              ok = enumArg(*opd, arg, n);
+              if (ok) a = Arg::ofInt(n);
+            } else if (absent || readInt(*arg, n) != Num::Ok) {
               error(fmt::format("{} takes an integer, got {}", opd->name, arg ? jsonKind(*arg) : "nothing"));
               ok = false;
             } else {
@@ -1219,6 +1242,33 @@ void Walker::decodeEvent(const Value& v, Event* dst) {
     out->dynamic = dynamic;
     pending_.push_back(Pending{Pending::Kind::Object, &out->object, nullptr, r->object, nullptr});
   }
+}
+
+bool Walker::enumArg(const OpDesc& op, const Value* arg, int& out) {
+  const auto& names = *op.enumNames;
+  const std::string members = joinNames(names, [](const std::string& n) { return n; });
+  if (arg && arg->isString()) {
+    for (std::size_t i = 0; i < names.size(); ++i)
+      if (names[i] == arg->str()) {
+        out = static_cast<int>(i);
+        return true;
+      }
+    error(fmt::format("unknown member '{}' of {} (members: {})", arg->str(), op.enumType, members));
+    return false;
+  }
+  const Num num = arg ? readInt(*arg, out) : Num::Wrong;
+  if (num == Num::Ok && out >= 0 && static_cast<std::size_t>(out) < names.size()) return true;
+  if (num != Num::Wrong) {
+    error(fmt::format("{} is not a member of {} (members: {}; or their numbers 0 to {})",
+                      arg->kind() == Value::Kind::Float ? fmt::format("{}", arg->asDouble())
+                      : arg->kind() == Value::Kind::Unsigned ? std::to_string(arg->asUnsigned())
+                                                             : std::to_string(arg->asInt()),
+                      op.enumType, members, static_cast<int>(names.size()) - 1));
+    return false;
+  }
+  error(fmt::format("{} takes a member of {} ({}), got {}", op.name, op.enumType, members,
+                    arg ? jsonKind(*arg) : "nothing"));
+  return false;
 }
 
 void Walker::resolvePending() {
@@ -1300,6 +1350,25 @@ void sortFindings(std::vector<Finding>& findings, const ScenePlan& plan) {
   });
 }
 
+// The check walks the composed document of a scene that extends another; its findings
+// (and the places of the assets it defines) move to where the values were written.
+void placeInFiles(std::vector<Finding>& findings, std::size_t from, ScenePlan& plan) {
+  const Composition& c = *plan.composition;
+  for (std::size_t i = from; i < findings.size(); ++i) {
+    Finding& f = findings[i];
+    if (f.file != plan.file || f.line > 0) continue;
+    Composition::Origin o = c.origin(f.path);
+    f.file = std::move(o.file);
+    f.path = std::move(o.pointer);
+  }
+  for (AssetDef& def : plan.assets) {
+    if (def.file != plan.file) continue;
+    Composition::Origin o = c.origin(def.pointer);
+    def.file = std::move(o.file);
+    def.pointer = std::move(o.pointer);
+  }
+}
+
 }  // namespace
 
 CheckResult checkScene(const std::shared_ptr<const ParsedFile>& scene, const FileSource& files,
@@ -1311,8 +1380,18 @@ CheckResult checkScene(const std::shared_ptr<const ParsedFile>& scene, const Fil
   plan->file = scene->file;
   plan->files.push_back(scene);
   plan->doc = &scene->doc->root();
+  bool failed = false;
+  plan->composition = compose(scene, files, res.findings, plan->files, failed);
+  if (failed) {
+    sortFindings(res.findings, *plan);
+    res.plan = std::move(plan);
+    return res;
+  }
+  if (plan->composition) plan->doc = &plan->composition->root();
+  const std::size_t walked = res.findings.size();
   Walker w(registry, *plan, plan.get(), &res.findings);
   w.check(files, catalogue);
+  if (plan->composition) placeInFiles(res.findings, walked, *plan);
   sortFindings(res.findings, *plan);
   res.plan = std::move(plan);
   return res;

@@ -43,9 +43,10 @@ void runRules(std::shared_ptr<const content::ScenePlan> plan, const Registry& re
 
 std::vector<Finding> validate(const std::filesystem::path& contentDir, const Registry& registry) {
   std::vector<Finding> out;
-  const Catalogue catalogue = loadCatalogue(contentDir, out);
+  Catalogue catalogue = loadCatalogue(contentDir, out);
   content::FileCache cache;
   content::FileSource files = [&](const std::string& f) { return cache.get(contentDir, f); };
+  content::inferSceneFacts(catalogue, files, registry, out);
   std::map<std::pair<std::string, std::string>, AssetUse> assets;  // by (file, pointer)
   std::set<std::string> seenFiles{std::string(kCatalogueFile)};
   for (const std::string& f : catalogue.assetFiles) seenFiles.insert(f);

@@ -467,12 +467,13 @@ void World::processDestructions() {
 
 void World::setSceneSource(std::shared_ptr<SceneSource> source) { source_ = std::move(source); }
 
-int World::sceneIndexOf(std::string_view name) const {
-  if (!source_) return -1;
-  for (int i = 0; i < source_->sceneCount(); ++i)
-    if (source_->sceneName(i) == name) return i;
+int SceneSource::sceneIndex(std::string_view name) const {
+  for (int i = 0; i < sceneCount(); ++i)
+    if (sceneName(i) == name) return i;
   return -1;
 }
+
+int World::sceneIndexOf(std::string_view name) const { return source_ ? source_->sceneIndex(name) : -1; }
 
 void World::loadScene(std::string_view name) {
   const int index = sceneIndexOf(name);

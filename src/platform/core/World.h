@@ -67,6 +67,8 @@ class SceneSource {
   virtual ~SceneSource() = default;
   virtual int sceneCount() const = 0;
   virtual std::string sceneName(int index) const = 0;
+  // -1 when unknown. A source may know a scene by more names than sceneName gives.
+  virtual int sceneIndex(std::string_view name) const;
   // nullptr when the scene cannot be built (the reason is logged); nothing changes then.
   virtual std::unique_ptr<SceneBuild> prepare(int index) = 0;
 };

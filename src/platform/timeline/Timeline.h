@@ -90,7 +90,7 @@ class Timeline final : public System {
   // An entry of the kind (any kind when empty) whose text contains `text`.
   bool contains(std::string_view kind, std::string_view text) const;
 
-  // One line per entry: "  12.34s  scene      09_StoryMode (index 9)". Control
+  // One line per entry: "  12.34s  scene      Farm (index 9)". Control
   // characters in texts are escaped so each entry stays one line.
   static std::string format(const TimelineEntry& entry);
   std::string print(std::string_view kind = {}) const;
