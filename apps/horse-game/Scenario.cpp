@@ -117,7 +117,8 @@ class Runner {
   ScenarioResult run() {
     ScenarioResult result;
     for (const ScenarioStep& step : file_.steps) {
-      if (session_.quitRequested()) {
+      // Expectations still read the state the game ended in.
+      if (session_.quitRequested() && step.words[0] != "expect") {
         ++result.failures;
         out_ << file_.name << ":" << step.line << ": not run: the game has quit\n";
         break;

@@ -22,7 +22,8 @@
 //   expect log "LINE" | expect no log "LINE"
 //   expect timeline KIND "TEXT" | expect no timeline KIND "TEXT"
 //
-// A game that quits (Exit, then Yes) ends the run: steps after it fail unrun.
+// A game that quits (Exit, then Yes) ends the run: the steps after it fail unrun, but
+// for expectations, which still read the state it ended in.
 //
 // PATH is a scene path ("Canvas/Story/OK") or a field holding an object
 // ("gameManager.Dialogs[1]"). TYPE is the type's live class-wide instance where it has

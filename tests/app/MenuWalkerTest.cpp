@@ -90,12 +90,14 @@ TEST(ScenarioRun, AGameThatQuitsEndsTheRun) {
                                  "frames 2\n"
                                  "call MainMenuController.OnExit\n"
                                  "call MainMenuController.ExitYes\n"
+                                 "expect scene 02_MainMenu\n"
+                                 "wait 1\n"
                                  "expect scene 02_MainMenu\n",
                                  file, error));
   std::ostringstream out;
   app::ScenarioResult r = app::runScenario(session, file, out);
   EXPECT_EQ(r.failures, 1) << out.str();
-  EXPECT_NE(out.str().find("quit.scn:5: not run: the game has quit"), std::string::npos);
+  EXPECT_NE(out.str().find("quit.scn:6: not run: the game has quit"), std::string::npos);
 }
 
 }  // namespace
