@@ -1,5 +1,6 @@
 #include "frontend/Splash.h"
 
+#include "common/TypeLetters.h"
 #include "monetisation/MobAdsNetwork.h"
 
 #include "platform/audio/AudioSource.h"
@@ -24,14 +25,7 @@ void Splash::onStart() {
 }
 
 platform::Sequence Splash::TypeText() {
-  co_await platform::wait(0.2f);
-  message = objective_text;
-  if (platform::Text* t = textComp.get()) t->setText("");
-  for (char letter : std::string(message)) {
-    if (platform::Text* t = textComp.get()) t->setText(t->text + letter);
-    if (platform::AudioSource* s = sound.get()) s->play();
-    co_await platform::wait(letterPause);
-  }
+  return typeLetters(objective_text, message, textComp, sound, letterPause, 0.2f);
 }
 
 platform::Sequence Splash::ShowAppOpen() {

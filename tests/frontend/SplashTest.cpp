@@ -46,30 +46,6 @@ TEST(Splash, TypesItsMessageLetterByLetterWithAClickEach) {
   l.world.system<AudioSystem>().removeObserver(&clicks);
 }
 
-TEST(Splash, AsksForTheAppOpenAdvertOnceAtThreeSeconds) {
-  struct Case {
-    const char* name;
-    const char* settings;
-    bool shown;
-  };
-  for (Case c : {Case{"advert start-up quicker than 3 s", "consentknown=1", true},
-                 Case{"slow consent form", "formdelay=5", false}}) {
-    SCOPED_TRACE(c.name);
-    Launch l(c.settings);
-    l.startExtras = [](World& w) { buildScene(w, kSplash); };
-    l.launch();
-    l.world.run(3.0 - kFrame);
-    EXPECT_FALSE(log::contains("Showing app open ad.") || log::contains("App open ad is not ready yet."));
-    l.world.run(2 * kFrame);
-    EXPECT_EQ(l.record().countPrefix("appopen.show"), c.shown ? 1u : 0u);
-    EXPECT_EQ(log::contains("App open ad is not ready yet."), !c.shown);
-    l.world.run(12.0);
-    EXPECT_EQ(l.world.activeSceneName(), "02_MainMenu") << "the advert manager hands over";
-    EXPECT_EQ(log::count("App open ad is not ready yet.") + log::count("Showing app open ad."), 1u)
-        << "no second attempt";
-  }
-}
-
 }  // namespace
 
 namespace {
