@@ -6,6 +6,7 @@
 #include "monetisation/RegisterMonetisation.h"
 #include "play/RegisterPlay.h"
 #include "scripting/RegisterScripting.h"
+#include "tutorials/RegisterTutorials.h"
 
 namespace game {
 
@@ -16,6 +17,9 @@ void register_game(platform::Registry& registry) {
   game::register_monetisation(registry);
   game::register_audio(registry);
   game::register_guidance(registry);
+  game::register_tutorials(registry);
 }
+
+void start_run() { game::start_frontend_run(); }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "horse-game/Scenario.h"
 
+#include "horse-game/MenuWalker.h"
 #include "horse-game/ScriptedPlayer.h"
 #include "horse-game/Session.h"
 #include "horse-game/TextMatch.h"
@@ -116,6 +117,12 @@ class Runner {
   ScenarioResult run() {
     ScenarioResult result;
     for (const ScenarioStep& step : file_.steps) {
+      // Expectations still read the state the game ended in.
+      if (session_.quitRequested() && step.words[0] != "expect") {
+        ++result.failures;
+        out_ << file_.name << ":" << step.line << ": not run: the game has quit\n";
+        break;
+      }
       ++result.steps;
       std::string why;
       if (!execute(step, why)) {
@@ -300,6 +307,23 @@ class Runner {
         return false;
       }
       return true;
+    }
+    if (verb == "walk-to") {
+      if (!args(2) || !needWorld(why)) return false;
+      if (session_.sceneIndex(w[1]) < 0) return bad(why, "a scene of the scene list");
+      MenuPlan plan;
+      if (const int stored = session_.prefs().getInt("SceneNumber"); stored >= 1 && stored <= 3) plan.mode = stored;
+      MenuWalker walker(session_, plan);
+      const double end = world()->time().realtime + 120.0;
+      while (world()->activeSceneName() != w[1] && world()->time().realtime < end && walker.problem().empty() &&
+             !session_.quitRequested()) {
+        walker.update();
+        world()->step();
+      }
+      if (world()->activeSceneName() == w[1]) return true;
+      why = walker.problem().empty() ? fmt::format("still at {} after 120 s", world()->activeSceneName())
+                                     : walker.problem();
+      return false;
     }
     if (verb == "place") {
       if (!args(3) || !needWorld(why)) return false;

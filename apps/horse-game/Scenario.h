@@ -11,6 +11,8 @@
 //   call TYPE.OPERATION [ARG] | call PATH:TYPE.OPERATION [ARG]
 //   key press|hold|release KEY
 //   ride-to PATH                     the scripted player rides there
+//   walk-to SCENE                    the scripted player presses on through the screens
+//                                    until SCENE is up (the mode stored, or story)
 //   place TAG PATH                   moves the object with that tag onto PATH
 //   expect active PATH | expect inactive PATH
 //   expect TYPE.FIELD OP VALUE       OP: == != < <= > >= ~=
@@ -19,6 +21,9 @@
 //   expect scene NAME | expect timescale OP VALUE
 //   expect log "LINE" | expect no log "LINE"
 //   expect timeline KIND "TEXT" | expect no timeline KIND "TEXT"
+//
+// A game that quits (Exit, then Yes) ends the run: the steps after it fail unrun, but
+// for expectations, which still read the state it ended in.
 //
 // PATH is a scene path ("Canvas/Story/OK") or a field holding an object
 // ("gameManager.Dialogs[1]"). TYPE is the type's live class-wide instance where it has

@@ -1,5 +1,6 @@
 #include "horse-game/ScriptedPlayer.h"
 
+#include "horse-game/MenuWalker.h"
 #include "horse-game/Session.h"
 
 #include "guidance/CheckPoints.h"
@@ -16,9 +17,12 @@
 #include "platform/physics/Collider.h"
 #include "platform/services/HorseRiderController.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 
 #include <glm/geometric.hpp>
+
+#include <algorithm>
 
 namespace app {
 
@@ -50,6 +54,36 @@ bool reached(GameObject& riderObject, GameObject& target) {
 }  // namespace
 
 ScriptedPlayer::ScriptedPlayer(Session& session) : session_(session) {}
+
+ScriptedPlayer::~ScriptedPlayer() = default;
+
+void ScriptedPlayer::walkMenus(const MenuPlan& plan) { menus_ = std::make_unique<MenuWalker>(session_, plan); }
+
+double ScriptedPlayer::readingTime(std::string_view text) {
+  // About 200 words a minute, and a moment to take in even a short line.
+  return std::max(1.5, 0.5 + 0.06 * static_cast<double>(text.size()));
+}
+
+bool ScriptedPlayer::chatsDone(double now) {
+  for (auto* chat : world().findObjectsOfType<game::DialogueControllers>()) {
+    if (chat->IsCompleted) continue;
+    GameObject* shown = nullptr;
+    for (auto& m : chat->ChatMessages)
+      if (GameObject* o = m.get(); o && o->activeInHierarchy()) shown = o;
+    if (shown != reading_.get()) {
+      reading_ = platform::Ref<GameObject>(shown);
+      readingSince_ = now;
+    }
+    if (!shown) return false;
+    const auto* text = shown->getComponent<platform::Text>();
+    if (now - readingSince_ >= readingTime(text ? text->text : std::string_view{}) && now >= nextSpace_) {
+      world().system<platform::InputSystem>().driver().press("Space");
+      nextSpace_ = now + 0.5;
+    }
+    return false;
+  }
+  return true;
+}
 
 platform::World& ScriptedPlayer::world() { return session_.world(); }
 
@@ -129,11 +163,13 @@ void ScriptedPlayer::steerTowards(GameObject& mover, const Vec3& target) {
 
 void ScriptedPlayer::update() {
   gameManager* gm = gameManager::instance.get();
+  if (menus_) menus_->update();
   if (!gm) return;
   if (manager_.get() != gm) {
     manager_ = platform::Ref<platform::Component>(gm);
     outcomeSeen_ = false;
     path_.clear();
+    managerSince_ = world().time().realtime;
   }
   const double now = world().time().realtime;
   if (gm->gameStatus == GameStatus::LevelComplete || gm->gameStatus == GameStatus::GameOver) {
@@ -149,6 +185,10 @@ void ScriptedPlayer::update() {
     nextClick_ = now + 0.5;
     auto dialog = [&](std::size_t i) { return i < gm->Dialogs.size() ? gm->Dialogs[i].get() : nullptr; };
     if (gm->gameStatus == GameStatus::Start && gm->Story && gm->Story->activeInHierarchy()) {
+      // The story is read before OK, as it types.
+      const auto level = static_cast<std::size_t>(std::max(gm->LevelNumber, 0));
+      const std::string_view story = level < gm->StoryTxt.size() ? std::string_view(gm->StoryTxt[level]) : "";
+      if (now - managerSince_ < readingTime(story)) return;
       if (!clickIn(gm->Story.get(), "OK")) gm->OK_Objective();
       return;
     }
@@ -157,13 +197,7 @@ void ScriptedPlayer::update() {
     if (clickIn(dialog(gameManager::kFailDialog), "Retry")) return;
   }
   if (gm->gameStatus != GameStatus::GamePlaying) return;
-  for (auto* chat : world().findObjectsOfType<game::DialogueControllers>()) {
-    if (!chat->IsCompleted && now >= nextSpace_) {
-      world().system<platform::InputSystem>().driver().press("Space");
-      nextSpace_ = now + 1.0;
-    }
-    if (!chat->IsCompleted) return;
-  }
+  if (!chatsDone(now)) return;
   GameObject* me = rider();
   GameObject* goal = objective();
   if (!me || !goal) return;

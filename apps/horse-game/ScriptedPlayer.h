@@ -1,14 +1,17 @@
 #pragma once
-// The built-in player of headless runs: it presses OK on the story panel, rides to the
-// current objective along the navigation path, steps chats with Space and takes the
+// The built-in player of headless runs: it walks the screens before a level (see
+// MenuWalker), presses OK on the story panel, rides to the current objective along the
+// navigation path, reads each chat message before stepping on with Space and takes the
 // dialog buttons, until the level is won; then it goes on with the next level.
 
 #include "platform/core/Math.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -19,10 +22,19 @@ class World;
 namespace app {
 
 class Session;
+class MenuWalker;
+struct MenuPlan;
 
 class ScriptedPlayer {
  public:
   explicit ScriptedPlayer(Session& session);
+  ~ScriptedPlayer();
+  ScriptedPlayer(const ScriptedPlayer&) = delete;
+  ScriptedPlayer& operator=(const ScriptedPlayer&) = delete;
+
+  // Walks the screens before a level too, towards this mode and level.
+  void walkMenus(const MenuPlan& plan);
+  MenuWalker* menus() { return menus_.get(); }
 
   // One frame of play, before the world steps.
   void update();
@@ -33,23 +45,32 @@ class ScriptedPlayer {
   int levelsFailed() const { return levelsFailed_; }
   float rideSpeed = 7.0f;  // metres per second
 
+  // Real seconds a person takes to read a chat message of this text.
+  static double readingTime(std::string_view text);
+
  private:
   platform::World& world();
   platform::GameObject* rider();
   platform::GameObject* objective();
   bool clickIn(platform::GameObject* panel, const char* preferredName);
   void steerTowards(platform::GameObject& mover, const platform::Vec3& target);
+  // False while a chat is still being read or stepped.
+  bool chatsDone(double now);
 
   Session& session_;
   platform::Ref<platform::Component> manager_;  // the gameplay manager of the current attempt
   int levelsWon_ = 0;
   int levelsFailed_ = 0;
   bool outcomeSeen_ = false;
+  double managerSince_ = 0.0;
   double nextSpace_ = 0.0;
+  platform::Ref<platform::GameObject> reading_;  // the chat message on screen
+  double readingSince_ = 0.0;
   double nextClick_ = 0.0;
   platform::Ref<platform::GameObject> pathTarget_;
   std::vector<platform::Vec3> path_;
   std::size_t corner_ = 0;
+  std::unique_ptr<MenuWalker> menus_;
 };
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include "platform/content/SceneLoader.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/device/Device.h"
 #include "platform/physics/Layers.h"
 #include "platform/prefs/MemoryPrefs.h"
 #include "platform/prefs/SqlitePrefs.h"
@@ -85,6 +86,7 @@ Timeline& Session::timeline() { return world_->system<Timeline>(); }
 bool Session::start(std::string_view scene) {
   if (world_) prefs_->flush();
   world_.reset();
+  game::start_run();
   observers_.reset();
   printed_ = 0;
   heldText_.reset();
@@ -107,16 +109,25 @@ bool Session::start(std::string_view scene) {
   w.system<platform::UiSystem>().addObserver(observers_.get());
   w.system<platform::AudioSystem>().addObserver(observers_.get());
 
-  int index = -1;
-  if (!scene.empty() && scene.find_first_not_of("0123456789") == std::string_view::npos)
-    index = std::stoi(std::string(scene));
-  else
-    index = w.sceneIndexOf(scene);
-  if (index < 0 || index >= content_->sceneCount()) {
+  const int index = sceneIndex(scene);
+  if (index < 0) {
     platform::log::errorf("Scene '{}' is not in the scene list", scene);
     return false;
   }
   return w.loadSceneNow(index);
+}
+
+int Session::sceneIndex(std::string_view scene) const {
+  int index = -1;
+  if (!scene.empty() && scene.size() < 9 && scene.find_first_not_of("0123456789") == std::string_view::npos)
+    index = std::stoi(std::string(scene));
+  else
+    index = content_->sceneIndex(scene);
+  return index >= 0 && index < content_->sceneCount() ? index : -1;
+}
+
+bool Session::quitRequested() const {
+  return world_ && world_->system<platform::Device>().quitRequested();
 }
 
 void Session::printNewEntries(std::ostream& out) {

@@ -41,6 +41,10 @@ class Session {
   // A fresh world on the same store, then the scene by name or index. False (logged)
   // when the scene is unknown or its content is broken.
   bool start(std::string_view scene);
+  // The scene list's index of a scene given by index or name; -1 when it has none.
+  int sceneIndex(std::string_view scene) const;
+  // The game asked the device to quit (Exit, then Yes): the run is over.
+  bool quitRequested() const;
 
   platform::World& world() { return *world_; }
   bool hasWorld() const { return world_ != nullptr; }

@@ -1,5 +1,6 @@
 // horse-game: play the game headless, run scenario playtests, or check the content.
 
+#include "horse-game/MenuWalker.h"
 #include "horse-game/Scenario.h"
 #include "horse-game/ScriptedPlayer.h"
 #include "horse-game/Session.h"
@@ -18,12 +19,14 @@
 #include <CLI/CLI.hpp>
 
 #include <fstream>
+#include <map>
 #include <iostream>
 #include <sstream>
 
 namespace {
 
-constexpr int kStoryMode = 2;  // the mode selection's number for the story missions
+// The mode selection's numbers of the modes, by their --mode names.
+const std::map<std::string, int> kModes = {{"free", 1}, {"story", 2}, {"equestrian", 3}};
 
 struct ServiceSwitches {
   std::string network;
@@ -56,7 +59,8 @@ struct ServiceSwitches {
 };
 
 int play(const std::string& contentDir, const std::string& dataDir, bool fresh, std::uint64_t seed, float fps,
-         const ServiceSwitches& services, const std::string& scene, int level, int levels, double maxMinutes) {
+         const ServiceSwitches& services, const std::string& scene, const std::string& modeName, int level,
+         int levels, double maxMinutes) {
   app::SessionSettings settings;
   settings.contentDir = contentDir;
   settings.dataDir = dataDir;
@@ -70,40 +74,58 @@ int play(const std::string& contentDir, const std::string& dataDir, bool fresh, 
   }
   platform::log::setConsole(false);  // log lines come out through the timeline
   app::Session session(std::move(settings));
-  std::cout << "store: " << session.storeDescription() << "\n";
   const platform::Catalogue& catalogue = session.content().catalogue();
-  const std::string start = scene.empty() ? catalogue.sceneName(catalogue.gameplayScene(kStoryMode)) : scene;
-  if (start.empty()) {
-    std::cerr << "horse-game play: the catalogue has no gameplay scene of mode " << kStoryMode << "\n";
-    return 1;
+  // The game starts where a player's does, at the first scene of the list.
+  const int start = scene.empty() ? 0 : session.sceneIndex(scene);
+  if (start < 0 || start >= static_cast<int>(catalogue.scenes.size())) {
+    std::cerr << "horse-game play: the scene list has no scene '" << scene << "' (" << catalogue.scenes.size()
+              << " scenes, by name or index 0 to " << static_cast<int>(catalogue.scenes.size()) - 1 << ")\n";
+    return 2;
   }
-  // Starting straight at a gameplay scene (by name): the mode the mode selection would
-  // have stored.
-  if (const int mode = catalogue.mode(catalogue.sceneIndex(start)); mode > 0)
-    session.prefs().setInt("SceneNumber", mode);
-  if (level > 0) {
-    session.prefs().setInt("FirstPlay", 1);
-    session.prefs().setInt("Level_Number", level);
+  app::MenuPlan plan;
+  plan.mode = modeName.empty() ? kModes.at("story") : kModes.at(modeName);
+  plan.level = level;
+  // Starting straight at a gameplay scene: the mode the mode selection would have stored.
+  if (const int sceneMode = catalogue.mode(start); sceneMode > 0) {
+    if (!modeName.empty() && sceneMode != plan.mode) {
+      std::cerr << "horse-game play: --mode " << modeName << " is not the mode of " << catalogue.sceneName(start)
+                << "\n";
+      return 2;
+    }
+    plan.mode = sceneMode;
+    session.prefs().setInt("SceneNumber", sceneMode);
+    if (level > 0) {
+      session.prefs().setInt("FirstPlay", 1);
+      session.prefs().setInt("Level_Number", level);
+    }
   }
-  if (!session.start(start)) {
-    std::cerr << "horse-game play: scene '" << start << "' could not be started\n";
+  std::cout << "store: " << session.storeDescription() << "\n";
+  if (!session.start(std::to_string(start))) {
+    std::cerr << "horse-game play: scene '" << catalogue.sceneName(start) << "' could not be started\n";
     return 1;
   }
   app::ScriptedPlayer player(session);
+  player.walkMenus(plan);
   const double limit = maxMinutes * 60.0;
-  while (player.levelsWon() < levels && session.world().time().realtime < limit) {
+  while (player.levelsWon() < levels && session.world().time().realtime < limit && !session.quitRequested() &&
+         player.menus()->problem().empty()) {
     player.update();
     session.world().step();
     session.printNewEntries(std::cout);
   }
   // Let the won level's dialog and progress show before stopping.
-  if (player.levelsWon() >= levels) {
+  if (player.levelsWon() >= levels && !session.quitRequested()) {
     session.world().run(3.0);
   }
   session.finishPrinting(std::cout);
+  if (!player.menus()->problem().empty()) {
+    std::cerr << "horse-game play: the player cannot go on: " << player.menus()->problem() << "\n";
+    return 1;
+  }
+  if (session.quitRequested()) std::cout << "the game quit\n";
   std::cout << "levels won: " << player.levelsWon() << ", failed: " << player.levelsFailed()
             << ", Level_Number: " << session.prefs().getInt("Level_Number") << "\n";
-  return player.levelsWon() >= levels ? 0 : 1;
+  return player.levelsWon() >= levels || session.quitRequested() ? 0 : 1;
 }
 
 int runScenarios(const std::string& contentDir, const std::vector<std::string>& files) {
@@ -155,7 +177,7 @@ int main(int argc, char** argv) {
   cli.add_option("--content", contentDir, "The content folder")->check(CLI::ExistingDirectory);
 
   auto* playCmd = cli.add_subcommand("play", "Play a session with the built-in scripted player");
-  std::string scene, dataDir;  // default: the story missions
+  std::string scene, dataDir, modeName;  // default: the first scene, then the story missions
   int level = 0, levels = 3;
   bool fresh = false;
   std::uint64_t seed = 1;
@@ -163,8 +185,11 @@ int main(int argc, char** argv) {
   double maxMinutes = 30.0;
   ServiceSwitches services;
   playCmd->add_option("--scene", scene,
-                      "Start at this scene (name or index; default: the story missions, mode 2)");
-  playCmd->add_option("--level", level, "Play this level number")->check(CLI::Range(1, 10));
+                      "Start at this scene (name or index; default: the first, where the game starts)");
+  playCmd->add_option("--mode", modeName, "The mode the player picks: free, story (the default) or equestrian")
+      ->check(CLI::IsMember({"free", "story", "equestrian"}));
+  playCmd->add_option("--level", level, "Play this level number (default: the furthest one unlocked)")
+      ->check(CLI::Range(1, 10));
   playCmd->add_option("--levels", levels, "Stop after winning this many levels")->check(CLI::Range(1, 100));
   playCmd->add_option("--data-dir", dataDir, "Folder of the persisted store");
   playCmd->add_flag("--fresh", fresh, "Start from an empty store, kept in memory");
@@ -191,7 +216,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (*playCmd)
-    return play(contentDir, dataDir, fresh, seed, fps, services, scene, level, levels, maxMinutes);
+    return play(contentDir, dataDir, fresh, seed, fps, services, scene, modeName, level, levels, maxMinutes);
   if (*scenarioCmd) {
     platform::log::setConsole(false);
     return runScenarios(contentDir, files);

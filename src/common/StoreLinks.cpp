@@ -2,6 +2,16 @@
 
 #include <cctype>
 
+#ifndef HG_STORE_DETAILS_URL
+#define HG_STORE_DETAILS_URL "https://play.google.com/store/apps/details"
+#endif
+#ifndef HG_PRIVACY_URL
+#define HG_PRIVACY_URL "https://www.example.com/privacy-policy.html"
+#endif
+#ifndef HG_CONSENT_PRIVACY_URL
+#define HG_CONSENT_PRIVACY_URL HG_PRIVACY_URL
+#endif
+
 namespace game {
 
 namespace {
@@ -16,12 +26,11 @@ std::string queryValue(std::string_view v) {
 }  // namespace
 
 std::string storePageUrl(std::string_view applicationId) {
-#ifdef HG_STORE_DETAILS_URL
-  std::string base = HG_STORE_DETAILS_URL;
-#else
-  std::string base = "https://play.google.com/store/apps/details";
-#endif
-  return base + "?id=" + queryValue(applicationId);
+  return std::string(HG_STORE_DETAILS_URL) + "?id=" + queryValue(applicationId);
 }
+
+std::string privacyPageUrl() { return HG_PRIVACY_URL; }
+
+std::string consentPrivacyPageUrl() { return HG_CONSENT_PRIVACY_URL; }
 
 }  // namespace game

@@ -1,13 +1,30 @@
 #include "frontend/RegisterFrontend.h"
 
+#include "frontend/Experience.h"
 #include "frontend/Loading.h"
+#include "frontend/MainMenuController.h"
+#include "frontend/ModeSelection.h"
+#include "frontend/NoAdsScreen.h"
 #include "frontend/RateUs.h"
+#include "frontend/Splash.h"
+#include "frontend/levelManager.h"
 
 namespace game {
 
 void register_frontend(platform::Registry& registry) {
   registry.add<Loading>("Loading");
   registry.add<RateUs>("RateUs");
+  registry.add<Splash>("Splash");
+  registry.add<MainMenuController>("MainMenuController");
+  registry.add<Experience>("Experience");
+  registry.add<ModeSelection>("ModeSelection");
+  registry.add<levelManager>("levelManager");
+  registry.add<NoAdsScreen>("NoAdsScreen");
+}
+
+void start_frontend_run() {
+  RateUs::RateUsCount = 0;
+  Experience::IsOnce = false;
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "audio/SoundsManager.h"
 #include "common/Online.h"
 #include "common/ProgressKeys.h"
+#include "common/TypeLetters.h"
 #include "frontend/LoadingSequence.h"
 #include "frontend/RateUs.h"
 #include "monetisation/G_Analytics.h"
@@ -290,14 +291,7 @@ void gameManager::GameTimer() {
 }
 
 platform::Sequence gameManager::TypeText() {
-  co_await platform::wait(0.2f);
-  message = objective_text;
-  if (platform::Text* t = textComp.get()) t->setText("");
-  for (char letter : std::string(message)) {
-    if (platform::Text* t = textComp.get()) t->setText(t->text + letter);
-    if (platform::AudioSource* s = sound.get()) s->play();
-    co_await platform::wait(letterPause);
-  }
+  return typeLetters(objective_text, message, textComp, sound, letterPause, 0.2f);
 }
 
 void gameManager::onControlsHud(bool IsActive) {

@@ -1,5 +1,7 @@
 #include "support/GameFixture.h"
 
+#include "frontend/Splash.h"
+
 #include <optional>
 
 using namespace game_test;
@@ -138,16 +140,6 @@ TEST(Interstitial, SecondInterstitialOnlyWhenThatNetworkIsUp) {
 // ---------------------------------------------------------------------------------
 // App-open advert
 
-// The splash asks for the app-open advert 3 scaled seconds after it starts.
-class SplashProbe : public Behaviour {
- public:
-  void onStart() override {
-    invoke(3.0f, [] {
-      if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->ShowAppOpenAd();
-    });
-  }
-};
-
 TEST(AppOpen, ShownOnlyIfLoadedWhenTheSplashAsks) {
   struct Case {
     const char* name;
@@ -158,14 +150,19 @@ TEST(AppOpen, ShownOnlyIfLoadedWhenTheSplashAsks) {
                  Case{"slow consent form: still loading", "formdelay=5", false}}) {
     SCOPED_TRACE(c.name);
     Launch l(c.settings);
-    l.startExtras = [](World& w) { w.createObject("Splash")->addComponent<SplashProbe>(); };
+    // The splash asks for the app-open advert 3 scaled seconds after it starts, once.
+    l.startExtras = [](World& w) { w.createObject("Splash")->addComponent<game::Splash>(); };
     l.launch();
-    l.world.run(3.0 + 2 * kFrame);
+    l.world.run(3.0 - kFrame);
+    EXPECT_FALSE(log::contains("Showing app open ad.") || log::contains("App open ad is not ready yet."));
+    l.world.run(3 * kFrame);
     EXPECT_EQ(log::contains("Showing app open ad."), c.shown);
     EXPECT_EQ(log::contains("App open ad is not ready yet."), !c.shown);
     EXPECT_EQ(l.record().countPrefix("appopen.show"), c.shown ? 1u : 0u);
     l.world.run(9.0);
     EXPECT_EQ(l.world.activeSceneName(), "02_MainMenu");
+    EXPECT_EQ(log::count("App open ad is not ready yet.") + log::count("Showing app open ad."), 1u)
+        << "no second attempt";
     if (c.shown) {
       EXPECT_TRUE(log::contains("App open ad full screen content opened."));
       EXPECT_TRUE(log::contains("App open ad paid 1000 USD."));

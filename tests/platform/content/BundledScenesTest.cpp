@@ -50,7 +50,7 @@ struct RenamedGame {
 TEST(BundledScenes, TheStartUpAndTheGameplayMenuButtonReachTheMainMenuUnderAnyName) {
   RenamedGame g;
   ASSERT_TRUE(g.world.loadSceneNow(0)) << loggedErrors();
-  g.world.run(6.0);
+  g.world.run(9.0);  // the splash's app-open advert covers the hand-over
   EXPECT_EQ(g.world.activeSceneName(), "Renamed 02_MainMenu") << loggedErrors();
 
   g.store.setInt("SceneNumber", 3);

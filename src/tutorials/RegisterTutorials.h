@@ -1,0 +1,9 @@
+#pragma once
+
+namespace platform {
+class Registry;
+}
+
+namespace game {
+void register_tutorials(platform::Registry& registry);
+}
