@@ -49,7 +49,7 @@ bool reached(GameObject& riderObject, GameObject& target) {
 }
 }  // namespace
 
-ScriptedPlayer::ScriptedPlayer(Session& session) : session_(session) {}
+ScriptedPlayer::ScriptedPlayer(Session& session) : session_(session), shop_(session) {}
 
 platform::World& ScriptedPlayer::world() { return session_.world(); }
 
@@ -128,6 +128,7 @@ void ScriptedPlayer::steerTowards(GameObject& mover, const Vec3& target) {
 }
 
 void ScriptedPlayer::update() {
+  if (shop_.update()) return;
   gameManager* gm = gameManager::instance.get();
   if (!gm) return;
   if (manager_.get() != gm) {

@@ -3,6 +3,8 @@
 // current objective along the navigation path, steps chats with Space and takes the
 // dialog buttons, until the level is won; then it goes on with the next level.
 
+#include "horse-game/ShopWalker.h"
+
 #include "platform/core/Math.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
@@ -41,6 +43,7 @@ class ScriptedPlayer {
   void steerTowards(platform::GameObject& mover, const platform::Vec3& target);
 
   Session& session_;
+  ShopWalker shop_;
   platform::Ref<platform::Component> manager_;  // the gameplay manager of the current attempt
   int levelsWon_ = 0;
   int levelsFailed_ = 0;
