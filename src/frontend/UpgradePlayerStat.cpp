@@ -14,15 +14,25 @@ namespace game {
 
 namespace {
 
-// Puts materials[index] on the mesh. An index the list does not hold (a store written by
-// another version of the content) keeps the scene's material, with one line.
+template <class T>
+const T* entry(const std::vector<T>& list, int index) {
+  return index >= 0 && static_cast<std::size_t>(index) < list.size() ? &list[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void put(const UpgradePlayerStat::MeshRef& mesh, const std::shared_ptr<platform::Material>& material) {
+  if (platform::SkinnedMeshRenderer* m = mesh.get()) m->setMaterial(material);
+}
+
+// Puts materials[index] on the mesh. An index the list does not hold (a store written
+// with other content) keeps the scene's material, with one line.
 void wear(const UpgradePlayerStat::MeshRef& mesh, const UpgradePlayerStat::Materials& materials, int index,
           const char* part) {
-  if (index < 0 || static_cast<std::size_t>(index) >= materials.size() || !materials[static_cast<std::size_t>(index)]) {
+  const auto* material = entry(materials, index);
+  if (!material || !*material) {
     platform::log::warningf("No {} material {} ({} listed); the horse keeps its own", part, index, materials.size());
     return;
   }
-  if (platform::SkinnedMeshRenderer* m = mesh.get()) m->setMaterial(materials[static_cast<std::size_t>(index)]);
+  put(mesh, *material);
 }
 
 }  // namespace
@@ -55,16 +65,13 @@ void UpgradePlayerStat::onStart() {
   if (UpgradeValue == kHornedHorse) platform::setActive(uniconHorn, true);
 
   const int body = store.getInt(keys::kMainHorseSkin);
-  if (body == keys::kOwnSkin) {
-    if (UpgradeValue < 0 || static_cast<std::size_t>(UpgradeValue) >= playerSkins.size()) {
-      platform::log::warningf("No own coat for horse {} ({} listed); the horse keeps its skin", UpgradeValue,
-                              playerSkins.size());
-    } else {
-      Materials own{playerSkins[static_cast<std::size_t>(UpgradeValue)].HorseBodyMaterial};
-      wear(HorseBody, own, 0, "own coat");
-    }
-  } else {
+  if (body != keys::kOwnSkin) {
     wear(HorseBody, MainBody, body, "body");
+  } else if (const PlayerSkins* own = entry(playerSkins, UpgradeValue); own && own->HorseBodyMaterial) {
+    put(HorseBody, own->HorseBodyMaterial);
+  } else {
+    platform::log::warningf("No own coat for horse {} ({} listed); the horse keeps its skin", UpgradeValue,
+                            playerSkins.size());
   }
   wear(HairMesh, Hair, store.getInt(keys::kHeadHairHorse), "mane");
   wear(SaddleMesh, Saddle, store.getInt(keys::kSaddleHorse), "saddle");

@@ -199,6 +199,26 @@ TEST(PlayerStore, PriceLabelsHoldAWholeNumberOfCoinsAndNothingElse) {
   for (const auto& [text, price] : cases) EXPECT_EQ(playerStoreManager::parsePrice(text), price) << text;
 }
 
+TEST(PlayerStore, ListsShorterThanTheItemsAndAnIndexOutsideThemBreakNothing) {
+  Store s(1000);
+  s.store->ModelSwipe.pop_back();
+  s.store->ItemPrices.resize(1);
+  s.store->ThirdValues.clear();
+  s.press("Next");
+  s.press("Next");
+  EXPECT_EQ(s.store->arrayIndex, 2);
+  s.press("Buy");
+  s.store->YNButton("Yes");
+  EXPECT_EQ(s.cash(), 1000) << "an item without a price label has no price";
+  s.store->arrayIndex = 9;
+  s.press("Equipe");
+  s.press("Buy");
+  s.store->YNButton("Yes");
+  s.press("Previous");
+  EXPECT_EQ(s.cash(), 1000);
+  EXPECT_EQ(s.l.store.getInt("EquipeItem"), 0);
+}
+
 TEST(PlayerStore, BackAndProceedLoadTheScenesOfTheirNames) {
   for (const char* button : {"Back", "Proceed"}) {
     Store s;
