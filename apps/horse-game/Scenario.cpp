@@ -257,6 +257,15 @@ class Runner {
       player_ = std::make_unique<ScriptedPlayer>(session_);
       return true;
     }
+    if (verb == "load") {
+      if (!args(2) || !needWorld(why)) return false;
+      if (!world()->loadSceneNow(w[1])) {
+        why = fmt::format("scene '{}' could not be loaded", w[1]);
+        fatal_ = true;
+        return false;
+      }
+      return true;
+    }
     if (verb == "wait" || verb == "frames") {
       if (!args(2) || !needWorld(why)) return false;
       auto v = number(w[1]);

@@ -6,6 +6,8 @@
 //   network none|carrier|lan         ping SECONDS|none
 //   ads KEY=VALUE ...                service settings (see ServiceConfig)
 //   start SCENE                      a fresh world, then the scene by name or index
+//   load SCENE                       the scene by name in the running world, as a scene
+//                                    change of the game (what survives loads stays)
 //   wait SECONDS | frames N
 //   click PATH                       fails if the button cannot be clicked
 //   call TYPE.OPERATION [ARG] | call PATH:TYPE.OPERATION [ARG]

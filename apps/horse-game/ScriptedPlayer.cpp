@@ -53,7 +53,7 @@ bool reached(GameObject& riderObject, GameObject& target) {
 }
 }  // namespace
 
-ScriptedPlayer::ScriptedPlayer(Session& session) : session_(session) {}
+ScriptedPlayer::ScriptedPlayer(Session& session) : session_(session), shop_(session) {}
 
 ScriptedPlayer::~ScriptedPlayer() = default;
 
@@ -162,6 +162,7 @@ void ScriptedPlayer::steerTowards(GameObject& mover, const Vec3& target) {
 }
 
 void ScriptedPlayer::update() {
+  if (shop_.update()) return;
   gameManager* gm = gameManager::instance.get();
   if (menus_) menus_->update();
   if (!gm) return;

@@ -4,6 +4,8 @@
 // navigation path, reads each chat message before stepping on with Space and takes the
 // dialog buttons, until the level is won; then it goes on with the next level.
 
+#include "horse-game/ShopWalker.h"
+
 #include "platform/core/Math.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
@@ -58,6 +60,7 @@ class ScriptedPlayer {
   bool chatsDone(double now);
 
   Session& session_;
+  ShopWalker shop_;
   platform::Ref<platform::Component> manager_;  // the gameplay manager of the current attempt
   int levelsWon_ = 0;
   int levelsFailed_ = 0;

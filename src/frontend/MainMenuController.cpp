@@ -1,4 +1,5 @@
 #include "frontend/MainMenuController.h"
+#include "frontend/WolfSelection.h"
 
 #include "audio/DontDestroy.h"
 #include "audio/SoundsManager.h"
@@ -70,6 +71,7 @@ void MainMenuController::onStart() {
   }
   world().system<platform::Device>().setSleepTimeout(platform::SleepTimeout::NeverSleep);
   if (SoundsManager* sm = SoundsManager::instance.get()) sm->Play_Sound(SoundsLocation::MainMenu);
+  WolfSelection::AdForReturnBtn = false;  // the next selection visit shows its entry advert again
   G_Analytics::initialize(world());
 }
 

@@ -6,6 +6,7 @@
 #include "play/MountDismountLinkedWithObjectives.h"
 #include "play/MovingPointer.h"
 #include "play/PlayerPosition.h"
+#include "play/SelectionCountsRule.h"
 #include "play/StartOfTheGame.h"
 #include "play/TaskController.h"
 #include "play/TimeCount.h"
@@ -28,6 +29,7 @@ void register_play(platform::Registry& registry) {
   registry.add<LevelCompletePopup>("LevelCompletePopup");
   registry.add<MovingPointer>("MovingPointer");
   registry.add<Xvalue>("Xvalue");
+  registry.addCatalogueRule(makeSelectionCountsRule);
 }
 
 }  // namespace game

@@ -27,6 +27,9 @@
 namespace platform {
 
 class Registry;
+class World;
+struct Catalogue;
+struct Finding;
 
 enum class FieldKind : std::uint8_t {
   Bool,
@@ -107,6 +110,19 @@ struct RuleFinding {
   std::string message;
 };
 using ContentRule = std::function<void(const Component&, std::vector<RuleFinding>&)>;
+
+// A content rule over the catalogue's scenes together, for facts that live in different
+// scenes (a list on one screen that must match a list in another). Validation makes a
+// fresh one for each run, shows it every valid catalogue scene built (no lifecycle hook
+// has run, so fields read as the content wrote them), then asks for its findings.
+class CatalogueRule {
+ public:
+  virtual ~CatalogueRule() = default;
+  // `file` is the scene's file relative to the content folder, for findings.
+  virtual void scene(const Catalogue& catalogue, int index, const std::string& file, const World& built) = 0;
+  virtual void finish(std::vector<Finding>& out) = 0;
+};
+using CatalogueRuleFactory = std::function<std::unique_ptr<CatalogueRule>()>;
 
 struct ComponentType {
   std::string name;
@@ -426,9 +442,13 @@ class Registry {
   const ComponentType* typeOfComponent(const Component& c) const;
   const std::vector<std::unique_ptr<ComponentType>>& types() const { return types_; }
 
+  void addCatalogueRule(CatalogueRuleFactory make) { catalogueRules_.push_back(std::move(make)); }
+  const std::vector<CatalogueRuleFactory>& catalogueRules() const { return catalogueRules_; }
+
  private:
   ComponentType& insert(std::unique_ptr<ComponentType> t);
   std::vector<std::unique_ptr<ComponentType>> types_;
+  std::vector<CatalogueRuleFactory> catalogueRules_;
 };
 
 }  // namespace platform

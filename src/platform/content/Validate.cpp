@@ -19,8 +19,10 @@ struct AssetUse {
   bool used = false;
 };
 
-void runRules(std::shared_ptr<const content::ScenePlan> plan, const Registry& registry, const std::string& file,
-              std::vector<Finding>& out) {
+using CatalogueRules = std::vector<std::unique_ptr<CatalogueRule>>;
+
+void runRules(std::shared_ptr<const content::ScenePlan> plan, const Registry& registry, const Catalogue& catalogue,
+              int index, const std::string& file, CatalogueRules& acrossScenes, std::vector<Finding>& out) {
   World scratch;
   scratch.setRegistry(&registry);
   {
@@ -37,6 +39,7 @@ void runRules(std::shared_ptr<const content::ScenePlan> plan, const Registry& re
       out.push_back(Finding{Finding::Severity::Error, file, c.gameObject().path(),
                             fmt::format("{}{}{}: {}", type->name, f.path.empty() ? "" : ".", f.path, f.message)});
   });
+  for (auto& rule : acrossScenes) rule->scene(catalogue, index, file, scratch);
 }
 
 }  // namespace
@@ -50,6 +53,9 @@ std::vector<Finding> validate(const std::filesystem::path& contentDir, const Reg
   std::map<std::pair<std::string, std::string>, AssetUse> assets;  // by (file, pointer)
   std::set<std::string> seenFiles{std::string(kCatalogueFile)};
   for (const std::string& f : catalogue.assetFiles) seenFiles.insert(f);
+  CatalogueRules acrossScenes;
+  for (const CatalogueRuleFactory& make : registry.catalogueRules())
+    if (auto rule = make()) acrossScenes.push_back(std::move(rule));
 
   for (std::size_t i = 0; i < catalogue.scenes.size(); ++i) {
     const SceneEntry& entry = catalogue.scenes[i];
@@ -72,8 +78,9 @@ std::vector<Finding> validate(const std::filesystem::path& contentDir, const Reg
                           .first->second;
       use.used = use.used || res.plan->assetUsed[a];
     }
-    if (valid) runRules(res.plan, registry, entry.file, out);
+    if (valid) runRules(res.plan, registry, catalogue, static_cast<int>(i), entry.file, acrossScenes, out);
   }
+  for (auto& rule : acrossScenes) rule->finish(out);
 
   for (const auto& [where, use] : assets) {
     if (!use.used)
