@@ -6,6 +6,7 @@
 #include "platform/core/Object.h"
 #include "platform/sequence/Scheduler.h"
 #include "platform/sequence/Sequence.h"
+#include "platform/sequence/SequenceOwner.h"
 
 #include <cstdint>
 #include <functional>
@@ -35,7 +36,7 @@ inline constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
 enum class RunList : std::uint8_t { Update = 0, FixedUpdate = 1, LateUpdate = 2 };
 inline constexpr int kRunListCount = 3;
 
-class Component : public Object {
+class Component : public Object, public SequenceOwner {
  public:
   Component() = default;
   ~Component() override;
@@ -94,24 +95,19 @@ class Component : public Object {
  private:
   friend class World;
   friend class GameObject;
-  friend class Scheduler;
   template <class T>
   friend std::unique_ptr<T> makeComponent();
 
-  GameObject* object_ = nullptr;
+  // In this order the members pack behind the sequence owner's flags in 48 bytes.
+  std::int32_t runIndex_[kRunListCount] = {-1, -1, -1};
   bool enabled_ = true;
   bool created_ = false;
   bool enableNotified_ = false;  // onEnable delivered and not yet undone by onDisable
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyRequested_ = false;
-  // Whether the scheduler holds sequences or deferred calls for this component; the
-  // lists themselves live in the scheduler, keeping components small for the
-  // per-frame passes.
-  bool hasSequences_ = false;
-  bool hasInvokes_ = false;
   std::uint8_t hooks_ = 0;
-  std::int32_t runIndex_[kRunListCount] = {-1, -1, -1};
+  GameObject* object_ = nullptr;
 };
 
 // Game scripts derive from this; engine components may derive from Component directly.

@@ -5,6 +5,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/core/SlotMap.h"
 #include "platform/tween/Ease.h"
 
 #include <cstdint>
@@ -101,7 +102,7 @@ class TweenSystem {
 
   // Stops every tween that belongs to target; values stay where they are.
   int kill(const Object* target);
-  std::size_t activeCount() const { return live_; }
+  std::size_t activeCount() const { return slots_.size(); }
 
   void update();  // once per frame, by the world
 
@@ -116,10 +117,8 @@ class TweenSystem {
     float delay = 0.0f;
     int loops = 1;
     int loopsDone = 0;
-    std::uint32_t generation = 1;
     Ease ease = Ease::OutQuad;
     LoopType loopType = LoopType::Restart;
-    bool live = false;
     bool started = false;
   };
 
@@ -135,14 +134,10 @@ class TweenSystem {
   };
 
   World& world_;
-  // Indexed, never pointed into across a callback: actions may add tweens, which can
-  // move the storage.
-  std::vector<Slot> slots_;
-  std::vector<Actions> actions_;  // apart from the slots: the per-frame pass never reads them
+  SlotMap<Slot> slots_;
+  std::vector<Actions> actions_;  // by slot, apart: the per-frame pass never reads them
   std::size_t releasedSinceCompaction_ = 0;
-  std::vector<std::uint32_t> free_;
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> order_;  // creation order
-  std::size_t live_ = 0;
+  std::vector<SlotId> order_;  // creation order
 };
 
 }  // namespace platform
