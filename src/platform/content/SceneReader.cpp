@@ -201,7 +201,7 @@ class Walker {
   // Checking
   std::vector<std::pair<std::string, bool>> assetFiles_;  // name, listed in the catalogue
   std::unordered_map<std::string_view, std::string> idPointers_;
-  std::unordered_map<const ComponentType*, std::unique_ptr<Component>> samples_;
+  std::unordered_map<const ComponentType*, NewComponent> samples_;
   const Value* objectList_ = nullptr;
   const Value* templateList_ = nullptr;
 

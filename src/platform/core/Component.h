@@ -23,6 +23,7 @@ class World;
 class Prefs;
 class Random;
 class Collider;
+class NewComponent;
 struct Contact;
 
 enum HookBit : std::uint8_t {
@@ -85,6 +86,8 @@ class Component : public Object, public SequenceOwner {
   // Shorthands for game code.
   float deltaTime() const;
   float time() const;
+  // The world's preferences store; defined beside its service (prefs/PrefsService.cpp),
+  // as the core knows no store.
   Prefs& prefs() const;
   Random& random() const;
 
@@ -96,7 +99,7 @@ class Component : public Object, public SequenceOwner {
   friend class World;
   friend class GameObject;
   template <class T>
-  friend std::unique_ptr<T> makeComponent();
+  friend NewComponent makeComponent();
 
   // In this order the members pack behind the sequence owner's flags in 48 bytes.
   std::int32_t runIndex_[kRunListCount] = {-1, -1, -1};
@@ -124,13 +127,31 @@ constexpr std::uint8_t hookMaskOf() {
   return m;
 }
 
+// A component made with its hook mask (the per-frame hooks its class overrides), not
+// yet on an object. Only makeComponent<T>() makes one, and GameObject::addComponent
+// takes nothing else: a component built any other way would never be called for
+// onUpdate, onFixedUpdate or onLateUpdate.
+class NewComponent {
+ public:
+  NewComponent() = default;
+  Component* get() const { return component_.get(); }
+  explicit operator bool() const { return component_ != nullptr; }
+
+ private:
+  friend class GameObject;
+  template <class T>
+  friend NewComponent makeComponent();
+  explicit NewComponent(std::unique_ptr<Component> c) : component_(std::move(c)) {}
+  std::unique_ptr<Component> component_;
+};
+
 // Creates a component with its hook mask; the one way components come to be.
 template <class T>
-std::unique_ptr<T> makeComponent() {
+NewComponent makeComponent() {
   static_assert(std::is_base_of_v<Component, T>);
   auto c = std::make_unique<T>();
   c->hooks_ = hookMaskOf<T>();
-  return c;
+  return NewComponent(std::move(c));
 }
 
 }  // namespace platform

@@ -87,7 +87,9 @@ class GameObject final : public Object {
   T* addComponent() {
     return static_cast<T*>(addComponent(makeComponent<T>()));
   }
-  Component* addComponent(std::unique_ptr<Component> component);
+  // A component made by makeComponent (or a registry's create): the only kind there is
+  // to add. Null when given an empty one.
+  Component* addComponent(NewComponent component);
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   bool destroyRequested() const { return destroyRequested_; }
