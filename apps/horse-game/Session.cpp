@@ -9,6 +9,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/Layers.h"
 #include "platform/prefs/MemoryPrefs.h"
+#include "platform/prefs/PrefsService.h"
 #include "platform/prefs/SqlitePrefs.h"
 #include "platform/timeline/Timeline.h"
 #include "platform/ui/Image.h"
@@ -93,10 +94,10 @@ bool Session::start(std::string_view scene) {
   ws.realDelta = settings_.fps > 0.0f ? 1.0f / settings_.fps : 1.0f / 60.0f;
   world_ = std::make_unique<platform::World>(ws);
   platform::World& w = *world_;
-  w.setPrefs(prefs_.get());
+  w.system<platform::PrefsService>().setStore(prefs_.get());
   w.setRegistry(&registry_);
   w.setSceneSource(content_);
-  Timeline& tl = w.system<Timeline>();
+  Timeline& tl = w.addSystem<Timeline>();
   tl.attachPrefs(*prefs_);
   settings_.services.applyTo(w);
   const auto& layers = content_->catalogue().layers;

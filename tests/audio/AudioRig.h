@@ -14,6 +14,7 @@
 #include "platform/core/World.h"
 #include "platform/device/Device.h"
 #include "platform/prefs/MemoryPrefs.h"
+#include "platform/prefs/PrefsService.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 
@@ -94,7 +95,7 @@ class Game {
     log::clear();
     game::register_audio(registry);
     world.setRegistry(&registry);
-    world.setPrefs(&store);
+    world.system<PrefsService>().setStore(&store);
     world.system<AudioSystem>().addObserver(&sounds);
     auto source = std::make_shared<CodeSceneSource>();
     for (const std::string& n : sceneNames())

@@ -15,6 +15,7 @@
 #include "platform/device/CallRecord.h"
 #include "platform/device/Device.h"
 #include "platform/prefs/MemoryPrefs.h"
+#include "platform/prefs/PrefsService.h"
 #include "platform/services/AdSdk.h"
 #include "platform/services/BannerView.h"
 #include "platform/services/Consent.h"
@@ -87,7 +88,7 @@ struct Launch {
   Popup popup;
 
   explicit Launch(std::string_view settings = {}) {
-    world.setPrefs(&store);
+    world.system<PrefsService>().setStore(&store);
     std::string error;
     EXPECT_TRUE(config.applyAll(settings, error)) << error;
     config.applyTo(world);

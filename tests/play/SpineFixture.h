@@ -9,6 +9,7 @@
 #include "platform/core/World.h"
 #include "platform/device/Device.h"
 #include "platform/prefs/MemoryPrefs.h"
+#include "platform/prefs/PrefsService.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -47,7 +48,7 @@ struct Gameplay {
   Image* fader = nullptr;
 
   explicit Gameplay(const Options& o = {}) {
-    world.setPrefs(&store);
+    world.system<PrefsService>().setStore(&store);
     world.system<Device>().setReachability(o.online ? Reachability::ViaLocalNetwork
                                                     : Reachability::NotReachable);
     auto source = std::make_shared<CodeSceneSource>();

@@ -23,6 +23,9 @@ enum class AdType : std::uint8_t { Video, RewardedVideo, Playable, Interstitial,
 
 class ProgressAnalytics final : public System {
  public:
+  // Built on first use: a world records the events sent to it.
+  static constexpr bool kBuiltOnFirstUse = true;
+
   explicit ProgressAnalytics(World& world);
 
   void initialize();

@@ -6,6 +6,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/SlotMap.h"
+#include "platform/core/World.h"
 #include "platform/tween/Ease.h"
 
 #include <cstdint>
@@ -15,7 +16,6 @@
 
 namespace platform {
 
-class World;
 class GameObject;
 class Transform;
 class TweenSystem;
@@ -79,10 +79,13 @@ class Tween {
   std::uint32_t gen_ = 0;
 };
 
-class TweenSystem {
+class TweenSystem final : public System {
  public:
+  // Built on first use: a world runs the tweens made on it, and none before the first.
+  static constexpr bool kBuiltOnFirstUse = true;
+
   explicit TweenSystem(World& world);
-  ~TweenSystem();
+  ~TweenSystem() override;
   TweenSystem(const TweenSystem&) = delete;
   TweenSystem& operator=(const TweenSystem&) = delete;
 
@@ -104,7 +107,8 @@ class TweenSystem {
   int kill(const Object* target);
   std::size_t activeCount() const { return slots_.size(); }
 
-  void update();  // once per frame, by the world
+  void update();  // once per frame, after sequences and due calls
+  void afterSequences(World&) override { update(); }
 
  private:
   friend class Tween;
