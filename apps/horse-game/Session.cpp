@@ -100,9 +100,7 @@ bool Session::start(std::string_view scene) {
   Timeline& tl = w.addSystem<Timeline>();
   tl.attachPrefs(*prefs_);
   settings_.services.applyTo(w);
-  const auto& layers = content_->catalogue().layers;
-  for (std::size_t i = 0; i < layers.size(); ++i)
-    if (!layers[i].empty()) platform::Layers::of(w).setLayerName(static_cast<int>(i), layers[i]);
+  platform::Layers::of(w) = content_->catalogue().layers;
   observers_ = std::make_unique<Observers>();
   observers_->timeline = &tl;
   w.system<platform::UiSystem>().addObserver(observers_.get());

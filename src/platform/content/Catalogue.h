@@ -4,8 +4,8 @@
 // content folder; content/README.md describes the format.
 
 #include "platform/content/Finding.h"
+#include "platform/core/LayerTable.h"
 
-#include <array>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -13,7 +13,6 @@
 
 namespace platform {
 
-inline constexpr int kLayerCount = 32;
 inline constexpr std::string_view kCatalogueFile = "catalogue.json";
 
 struct SceneEntry {
@@ -23,13 +22,10 @@ struct SceneEntry {
 
 struct Catalogue {
   std::vector<SceneEntry> scenes;
-  std::array<std::string, kLayerCount> layers;  // "" where a layer has no name
-  std::vector<std::string> assetFiles;          // shared by every scene
+  LayerTable layers;                    // the built-in names and the catalogue's
+  std::vector<std::string> assetFiles;  // shared by every scene
 
-  Catalogue();  // no scenes; layers 0 "Default" and 2 "Ignore Raycast" only
-  int layerIndex(std::string_view name) const;     // -1 when no layer has that name
-  const std::string& layerName(int layer) const;   // "" when unnamed or out of range
-  int sceneIndex(std::string_view name) const;     // -1 when not listed
+  int sceneIndex(std::string_view name) const;  // -1 when not listed
 };
 
 // Any error leaves the returned catalogue without scenes: a half-read list would shift

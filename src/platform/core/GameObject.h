@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/LayerTable.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 
@@ -13,9 +14,6 @@ namespace platform {
 
 class World;
 struct Scene;
-
-inline constexpr int kLayerDefault = 0;
-inline constexpr int kLayerIgnoreRaycast = 2;
 
 class GameObject final : public Object {
  public:
