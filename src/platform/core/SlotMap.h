@@ -3,15 +3,19 @@
 // generation the slot had when the entry was made, so a handle to an entry that has
 // been erased (and whose slot may hold a newer entry) finds nothing.
 //
-// Entries never move: storage grows in fixed chunks, so a reference to an entry stays
-// valid while entries are added, including from inside a callback the entry runs.
-// Freed slots are reused last-freed first. Standard library only, so every floor of
-// the runtime may use it.
+// Entries never move: storage grows by chunks, each twice the size of the one before,
+// so a reference to an entry stays valid while entries are added, including from
+// inside a callback the entry runs, and a pass over many entries reads long runs of
+// memory, as it would in one array. Freed slots are reused last-freed first.
+// Standard library only, so every floor of the runtime may use it.
 
+#include <array>
+#include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -30,6 +34,12 @@ class SlotMap {
   SlotMap() = default;
   SlotMap(const SlotMap&) = delete;
   SlotMap& operator=(const SlotMap&) = delete;
+  ~SlotMap() {
+    for (std::uint32_t bits = kFirstBits; bits < chunks_.size() && chunks_[bits]; ++bits) {
+      std::destroy_n(chunks_[bits], std::size_t{1} << bits);
+      ::operator delete(chunks_[bits], std::align_val_t{kLine});
+    }
+  }
 
   // A live entry in a free slot (a fresh T, or the one erase left there).
   SlotId insert() {
@@ -39,7 +49,8 @@ class SlotMap {
       free_.pop_back();
     } else {
       slot = slotCount_++;
-      if ((slot & kChunkMask) == 0) chunks_.push_back(std::make_unique<Entry[]>(kChunkSize));
+      const Place at = locate(slot);
+      if (at.offset == 0) addChunk(at.bits);
     }
     Entry& e = entry(slot);
     e.live = true;
@@ -90,22 +101,44 @@ class SlotMap {
   }
 
  private:
-  static constexpr std::uint32_t kChunkBits = 7;
-  static constexpr std::uint32_t kChunkSize = 1u << kChunkBits;
-  static constexpr std::uint32_t kChunkMask = kChunkSize - 1;
-
   struct Entry {
     T value{};
     std::uint32_t generation = 1;
     bool live = false;
   };
 
-  Entry& entry(std::uint32_t slot) { return chunks_[slot >> kChunkBits][slot & kChunkMask]; }
-  const Entry& entryAt(std::uint32_t slot) const {
-    return chunks_[slot >> kChunkBits][slot & kChunkMask];
+  // Slot s lives at u = s + 2^kFirstBits: in the chunk of 2^bits entries where bits
+  // is u's highest bit, at u without that bit. The first chunk holds 128 entries and
+  // each next one twice as many.
+  static constexpr std::uint32_t kFirstBits = 7;
+  static constexpr std::size_t kLine = 64;  // chunks start on a cache line
+
+  struct Place {
+    std::uint32_t bits;
+    std::uint32_t offset;
+  };
+  static Place locate(std::uint32_t slot) {
+    const std::uint64_t u = std::uint64_t{slot} + (std::uint64_t{1} << kFirstBits);
+    const auto bits = static_cast<std::uint32_t>(std::bit_width(u) - 1);
+    return Place{bits, static_cast<std::uint32_t>(u ^ (std::uint64_t{1} << bits))};
+  }
+  void addChunk(std::uint32_t bits) {
+    const std::size_t n = std::size_t{1} << bits;
+    auto* p = static_cast<Entry*>(::operator new(sizeof(Entry) * n, std::align_val_t{kLine}));
+    std::uninitialized_value_construct_n(p, n);
+    chunks_[bits] = p;
   }
 
-  std::vector<std::unique_ptr<Entry[]>> chunks_;
+  Entry& entry(std::uint32_t slot) {
+    const Place at = locate(slot);
+    return chunks_[at.bits][at.offset];
+  }
+  const Entry& entryAt(std::uint32_t slot) const {
+    const Place at = locate(slot);
+    return chunks_[at.bits][at.offset];
+  }
+
+  std::array<Entry*, 33> chunks_{};  // by size bits; those below kFirstBits stay unused
   std::vector<std::uint32_t> free_;
   std::uint32_t slotCount_ = 0;
   std::size_t live_ = 0;

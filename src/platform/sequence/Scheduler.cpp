@@ -10,18 +10,19 @@ constexpr double kDueEpsilon = 1e-9;
 }  // namespace
 
 namespace detail {
+namespace {
+SequenceId idOf(Sequence::Handle h) { return SequenceId{h.promise().slot, h.promise().generation}; }
+}  // namespace
 void suspendScaled(Sequence::Handle h, double seconds) {
-  h.promise().scheduler->suspendScaled(h.promise().slot, seconds);
+  h.promise().scheduler->suspendScaled(idOf(h), seconds);
 }
 void suspendRealtime(Sequence::Handle h, double seconds) {
-  h.promise().scheduler->suspendRealtime(h.promise().slot, seconds);
+  h.promise().scheduler->suspendRealtime(idOf(h), seconds);
 }
-void suspendFrame(Sequence::Handle h) { h.promise().scheduler->suspendFrame(h.promise().slot); }
-void suspendFixedStep(Sequence::Handle h) {
-  h.promise().scheduler->suspendFixedStep(h.promise().slot);
-}
+void suspendFrame(Sequence::Handle h) { h.promise().scheduler->suspendFrame(idOf(h)); }
+void suspendFixedStep(Sequence::Handle h) { h.promise().scheduler->suspendFixedStep(idOf(h)); }
 void suspendUntil(Sequence::Handle h, std::function<bool()> condition) {
-  h.promise().scheduler->suspendUntil(h.promise().slot, std::move(condition));
+  h.promise().scheduler->suspendUntil(idOf(h), std::move(condition));
 }
 }  // namespace detail
 
@@ -110,17 +111,18 @@ SequenceId Scheduler::start(SequenceOwner* owner, Sequence sequence) {
   s.dropRequested = false;
   h.promise().scheduler = this;
   h.promise().slot = id.slot;
+  h.promise().generation = id.generation;
   if (owner) {
     auto [it, fresh] = seqHeads_.try_emplace(owner, kNone);
     link(seqs_, it->second, id.slot);
     owner->hasSequences_ = true;
   }
-  resume(id.slot);
+  resume(id.slot, s);
   return SequenceId{id.slot, id.generation};
 }
 
-void Scheduler::resume(std::uint32_t slot) {
-  SeqSlot& s = seqs_[slot];  // stays in place while sequences start inside
+// The entry stays in place while sequences start inside.
+void Scheduler::resume(std::uint32_t slot, SeqSlot& s) {
   s.running = true;
   s.handle.resume();
   s.running = false;
@@ -164,25 +166,25 @@ void Scheduler::dropSequencesOf(SequenceOwner* owner) {
   }
 }
 
-void Scheduler::suspendScaled(std::uint32_t slot, double seconds) {
-  scaled_.push(entry(*scaledTime_ + std::max(0.0, seconds), slot, seqs_.idOf(slot).generation, false));
+void Scheduler::suspendScaled(SequenceId id, double seconds) {
+  scaled_.push(entry(*scaledTime_ + std::max(0.0, seconds), id.slot, id.generation, false));
 }
 
-void Scheduler::suspendRealtime(std::uint32_t slot, double seconds) {
-  real_.push(entry(*realTime_ + std::max(0.0, seconds), slot, seqs_.idOf(slot).generation, false));
+void Scheduler::suspendRealtime(SequenceId id, double seconds) {
+  real_.push(entry(*realTime_ + std::max(0.0, seconds), id.slot, id.generation, false));
 }
 
-void Scheduler::suspendFrame(std::uint32_t slot) {
-  nextFrame_.push_back(entry(0.0, slot, seqs_.idOf(slot).generation, false));
+void Scheduler::suspendFrame(SequenceId id) {
+  nextFrame_.push_back(entry(0.0, id.slot, id.generation, false));
 }
 
-void Scheduler::suspendFixedStep(std::uint32_t slot) {
-  nextFixed_.push_back(entry(0.0, slot, seqs_.idOf(slot).generation, false));
+void Scheduler::suspendFixedStep(SequenceId id) {
+  nextFixed_.push_back(entry(0.0, id.slot, id.generation, false));
 }
 
-void Scheduler::suspendUntil(std::uint32_t slot, std::function<bool()> condition) {
-  seqs_[slot].condition = std::move(condition);
-  until_.push_back(entry(0.0, slot, seqs_.idOf(slot).generation, false));
+void Scheduler::suspendUntil(SequenceId id, std::function<bool()> condition) {
+  seqs_[id.slot].condition = std::move(condition);
+  until_.push_back(entry(0.0, id.slot, id.generation, false));
 }
 
 InvokeId Scheduler::invoke(SequenceOwner* owner, double delay, double repeatRate,
@@ -204,8 +206,10 @@ InvokeId Scheduler::invoke(SequenceOwner* owner, double delay, double repeatRate
 }
 
 void Scheduler::releaseInvoke(std::uint32_t slot) {
-  if (!invokes_.isLive(slot)) return;
-  InvokeSlot& s = invokes_[slot];
+  if (invokes_.isLive(slot)) releaseInvoke(slot, invokes_[slot]);
+}
+
+void Scheduler::releaseInvoke(std::uint32_t slot, InvokeSlot& s) {
   if (s.firing) {
     s.cancelled = true;
     return;
@@ -216,7 +220,7 @@ void Scheduler::releaseInvoke(std::uint32_t slot) {
 }
 
 void Scheduler::cancel(InvokeId id) {
-  if (liveInvoke(id.slot, id.generation)) releaseInvoke(id.slot);
+  if (InvokeSlot* s = liveInvoke(id.slot, id.generation)) releaseInvoke(id.slot, *s);
 }
 
 void Scheduler::cancelInvokesOf(SequenceOwner* owner) {
@@ -240,15 +244,14 @@ bool Scheduler::hasInvokes(const SequenceOwner* owner) const {
   return false;
 }
 
-void Scheduler::fire(std::uint32_t slot) {
-  InvokeSlot& s = invokes_[slot];
+bool Scheduler::fire(std::uint32_t slot, InvokeSlot& s) {
   s.firing = true;
   s.fn();
   s.firing = false;
-  if (s.cancelled || s.rate < 0.0) {
-    s.cancelled = false;
-    releaseInvoke(slot);
-  }
+  if (!s.cancelled && s.rate >= 0.0) return true;
+  s.cancelled = false;
+  releaseInvoke(slot, s);
+  return false;
 }
 
 void Scheduler::resumeFrame() {
@@ -259,15 +262,11 @@ void Scheduler::resumeFrame() {
   while (scaled_.due(*scaledTime_)) {
     const Entry e = scaled_.pop();
     if (e.invoke) {
-      if (!liveInvoke(e.slot, e.generation)) continue;
-      fire(e.slot);
-      const InvokeSlot* s = liveInvoke(e.slot, e.generation);
-      if (s && s->rate >= 0.0) {
-        // Repeats keep their own cadence, measured from when they were due.
-        scaled_.push(entry(e.when + s->rate, e.slot, e.generation, true));
-      }
-    } else if (liveSeq(e.slot, e.generation)) {
-      resume(e.slot);
+      InvokeSlot* s = liveInvoke(e.slot, e.generation);
+      // Repeats keep their own cadence, measured from when they were due.
+      if (s && fire(e.slot, *s)) scaled_.push(entry(e.when + s->rate, e.slot, e.generation, true));
+    } else if (SeqSlot* s = liveSeq(e.slot, e.generation)) {
+      resume(e.slot, *s);
     }
   }
 
@@ -280,7 +279,7 @@ void Scheduler::resumeFrame() {
   };
 
   for (const Entry& e : takeEarlier(nextFrame_))
-    if (liveSeq(e.slot, e.generation)) resume(e.slot);
+    if (SeqSlot* s = liveSeq(e.slot, e.generation)) resume(e.slot, *s);
 
   if (!until_.empty()) {
     for (const Entry& e : takeEarlier(until_)) {
@@ -290,7 +289,7 @@ void Scheduler::resumeFrame() {
         // The condition may have ended its own sequence.
         if (!liveSeq(e.slot, e.generation)) continue;
         s->condition = nullptr;
-        resume(e.slot);
+        resume(e.slot, *s);
       } else if (liveSeq(e.slot, e.generation)) {
         until_.push_back(e);
       }
@@ -299,7 +298,7 @@ void Scheduler::resumeFrame() {
 
   while (real_.due(*realTime_)) {
     const Entry e = real_.pop();
-    if (liveSeq(e.slot, e.generation)) resume(e.slot);
+    if (SeqSlot* s = liveSeq(e.slot, e.generation)) resume(e.slot, *s);
   }
 }
 
@@ -308,7 +307,7 @@ void Scheduler::resumeFixedStep() {
   std::vector<Entry> batch;
   batch.swap(nextFixed_);
   for (const Entry& e : batch)
-    if (liveSeq(e.slot, e.generation)) resume(e.slot);
+    if (SeqSlot* s = liveSeq(e.slot, e.generation)) resume(e.slot, *s);
 }
 
 }  // namespace platform

@@ -45,11 +45,11 @@ class Scheduler {
   std::size_t liveSequences() const { return seqs_.size(); }
 
   // Used by the awaitables.
-  void suspendScaled(std::uint32_t slot, double seconds);
-  void suspendRealtime(std::uint32_t slot, double seconds);
-  void suspendFrame(std::uint32_t slot);
-  void suspendFixedStep(std::uint32_t slot);
-  void suspendUntil(std::uint32_t slot, std::function<bool()> condition);
+  void suspendScaled(SequenceId id, double seconds);
+  void suspendRealtime(SequenceId id, double seconds);
+  void suspendFrame(SequenceId id);
+  void suspendFixedStep(SequenceId id);
+  void suspendUntil(SequenceId id, std::function<bool()> condition);
 
  private:
   // Each owner's sequences and calls form a list through their slots, so dropping
@@ -99,10 +99,11 @@ class Scheduler {
     std::vector<Entry> pending_;
   };
 
-  void resume(std::uint32_t slot);
+  void resume(std::uint32_t slot, SeqSlot& s);
   void release(std::uint32_t slot);
-  void fire(std::uint32_t slot);
+  bool fire(std::uint32_t slot, InvokeSlot& s);  // false once the call has ended
   void releaseInvoke(std::uint32_t slot);
+  void releaseInvoke(std::uint32_t slot, InvokeSlot& s);
   Entry entry(double when, std::uint32_t slot, std::uint32_t gen, bool invoke);
   template <class Slots>
   static void link(Slots& slots, std::uint32_t& head, std::uint32_t slot);

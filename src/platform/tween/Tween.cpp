@@ -44,9 +44,8 @@ void TweenSystem::release(std::uint32_t slot) {
   ++releasedSinceCompaction_;
 }
 
-bool TweenSystem::advance(std::uint32_t slot) {
-  Slot& s = slots_[slot];
-  const std::uint32_t gen = slots_.idOf(slot).generation;
+bool TweenSystem::advance(SlotId id, Slot& s) {
+  const std::uint32_t slot = id.slot;
   if (!s.target.get()) {
     release(slot);
     return false;
@@ -61,15 +60,14 @@ bool TweenSystem::advance(std::uint32_t slot) {
     if (actions_[slot].onStart) {
       auto fn = actions_[slot].onStart;
       fn();
-      if (!get(slot, gen) || !slots_[slot].target.get()) return false;
-      return advanceStarted(slot, sinceStart);
+      // The action may have ended this tween or its target.
+      if (!slots_.contains(id) || !s.target.get()) return false;
     }
   }
-  return advanceStarted(slot, sinceStart);
+  return advanceStarted(slot, s, sinceStart);
 }
 
-bool TweenSystem::advanceStarted(std::uint32_t slot, double sinceStart) {
-  Slot& s = slots_[slot];
+bool TweenSystem::advanceStarted(std::uint32_t slot, Slot& s, double sinceStart) {
   const double duration = static_cast<double>(s.duration);
   bool finished = duration <= 0.0;
   double local = 0.0;
@@ -101,7 +99,7 @@ void TweenSystem::update() {
   // Tweens created by callbacks during this pass get their first update in it too.
   for (std::size_t i = 0; i < order_.size(); ++i) {
     const SlotId id = order_[i];
-    if (slots_.contains(id)) advance(id.slot);
+    if (Slot* s = slots_.find(id)) advance(id, *s);
   }
   if (releasedSinceCompaction_ == 0) return;
   releasedSinceCompaction_ = 0;

@@ -129,8 +129,8 @@ class TweenSystem final : public System {
   Tween add(Object* target, std::unique_ptr<TweenTrack> track, float duration);
   Slot* get(std::uint32_t slot, std::uint32_t gen);
   void release(std::uint32_t slot);
-  bool advance(std::uint32_t slot);  // false when the tween has ended
-  bool advanceStarted(std::uint32_t slot, double sinceStart);
+  bool advance(SlotId id, Slot& s);  // false when the tween has ended
+  bool advanceStarted(std::uint32_t slot, Slot& s, double sinceStart);
 
   struct Actions {
     std::function<void()> onStart;
