@@ -153,8 +153,7 @@ bool Scheduler::isRunning(SequenceId id) const {
   return s && !s->dropRequested;
 }
 
-void Scheduler::dropSequencesOf(SequenceOwner* owner) {
-  if (!owner || !owner->hasSequences_) return;
+void Scheduler::dropOwnedSequences(SequenceOwner* owner) {
   auto it = seqHeads_.find(owner);
   if (it == seqHeads_.end()) return;
   // A sequence dropped while it runs stays linked until it returns; step past it.
@@ -223,8 +222,7 @@ void Scheduler::cancel(InvokeId id) {
   if (InvokeSlot* s = liveInvoke(id.slot, id.generation)) releaseInvoke(id.slot, *s);
 }
 
-void Scheduler::cancelInvokesOf(SequenceOwner* owner) {
-  if (!owner || !owner->hasInvokes_) return;
+void Scheduler::cancelOwnedInvokes(SequenceOwner* owner) {
   auto it = invokeHeads_.find(owner);
   if (it == invokeHeads_.end()) return;
   std::uint32_t slot = it->second;

@@ -32,11 +32,17 @@ class Scheduler {
   SequenceId start(SequenceOwner* owner, Sequence sequence);
   void stop(SequenceId id);
   bool isRunning(SequenceId id) const;
-  void dropSequencesOf(SequenceOwner* owner);  // deactivation or destruction
+  // Deactivation and destruction call these for every component they reach: an owner
+  // with nothing here costs a flag test.
+  void dropSequencesOf(SequenceOwner* owner) {
+    if (owner && owner->hasSequences_) dropOwnedSequences(owner);
+  }
 
   InvokeId invoke(SequenceOwner* owner, double delay, double repeatRate, std::function<void()> fn);
   void cancel(InvokeId id);
-  void cancelInvokesOf(SequenceOwner* owner);
+  void cancelInvokesOf(SequenceOwner* owner) {
+    if (owner && owner->hasInvokes_) cancelOwnedInvokes(owner);
+  }
   bool hasInvokes(const SequenceOwner* owner) const;
 
   void resumeFrame();      // the frame's resumption phase
@@ -99,6 +105,8 @@ class Scheduler {
     std::vector<Entry> pending_;
   };
 
+  void dropOwnedSequences(SequenceOwner* owner);
+  void cancelOwnedInvokes(SequenceOwner* owner);
   void resume(std::uint32_t slot, SeqSlot& s);
   void release(std::uint32_t slot);
   bool fire(std::uint32_t slot, InvokeSlot& s);  // false once the call has ended
