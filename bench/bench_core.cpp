@@ -112,7 +112,7 @@ void BM_RunningTweens(benchmark::State& state) {
   std::vector<Holder*> holders;
   for (int64_t i = 0; i < state.range(0); ++i) {
     auto* h = world.createObject("o")->addComponent<Holder>();
-    world.tweens()
+    world.system<TweenSystem>()
         .to<float>(h, [h] { return h->v; }, [h](float x) { h->v = x; }, 1.0f, 1.0f)
         .setLoops(-1);
   }

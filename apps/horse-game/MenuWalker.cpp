@@ -11,6 +11,7 @@
 #include "play/gameManager.h"
 #include "tutorials/DemoController.h"
 
+#include "platform/prefs/PrefsService.h"
 #include "platform/content/Registry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -158,7 +159,7 @@ void MenuWalker::update() {
     if (loadingShown(modes->Loading)) return;
     GameObject* play = modes->PlayBtn.get();
     Button* playButton = play ? play->getComponent<Button>() : nullptr;
-    const bool chosen = w.prefs().getInt("SceneNumber") == plan_.mode && playButton && playButton->interactable;
+    const bool chosen = w.system<platform::PrefsService>().store().getInt("SceneNumber") == plan_.mode && playButton && playButton->interactable;
     if (!chosen) {
       const auto index = static_cast<std::size_t>(plan_.mode - 1);
       GameObject* card = plan_.mode >= 1 && index < modes->ModeBtns.size() ? modes->ModeBtns[index].get() : nullptr;

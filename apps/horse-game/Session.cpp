@@ -10,6 +10,7 @@
 #include "platform/device/Device.h"
 #include "platform/physics/Layers.h"
 #include "platform/prefs/MemoryPrefs.h"
+#include "platform/prefs/PrefsService.h"
 #include "platform/prefs/SqlitePrefs.h"
 #include "platform/timeline/Timeline.h"
 #include "platform/ui/Image.h"
@@ -95,15 +96,13 @@ bool Session::start(std::string_view scene) {
   ws.realDelta = settings_.fps > 0.0f ? 1.0f / settings_.fps : 1.0f / 60.0f;
   world_ = std::make_unique<platform::World>(ws);
   platform::World& w = *world_;
-  w.setPrefs(prefs_.get());
+  w.system<platform::PrefsService>().setStore(prefs_.get());
   w.setRegistry(&registry_);
   w.setSceneSource(content_);
-  Timeline& tl = w.system<Timeline>();
+  Timeline& tl = w.addSystem<Timeline>();
   tl.attachPrefs(*prefs_);
   settings_.services.applyTo(w);
-  const auto& layers = content_->catalogue().layers;
-  for (std::size_t i = 0; i < layers.size(); ++i)
-    if (!layers[i].empty()) platform::Layers::of(w).setLayerName(static_cast<int>(i), layers[i]);
+  platform::Layers::of(w) = content_->catalogue().layers;
   observers_ = std::make_unique<Observers>();
   observers_->timeline = &tl;
   w.system<platform::UiSystem>().addObserver(observers_.get());

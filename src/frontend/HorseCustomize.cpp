@@ -141,7 +141,7 @@ void HorseCustomize::onStart() {
 void HorseCustomize::show(Category k) {
   const Part& part = parts()[static_cast<std::size_t>(k)];
   if (GameObject* camera = Camera.get()) {
-    auto& tweens = world().tweens();
+    auto& tweens = world().system<platform::TweenSystem>();
     tweens.move(*camera, this->*part.position, 1.0f);
     tweens.rotate(*camera, platform::math::euler(this->*part.rotation), 1.0f);
   }

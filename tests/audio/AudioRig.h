@@ -17,6 +17,7 @@
 #include "platform/core/World.h"
 #include "platform/device/Device.h"
 #include "platform/prefs/MemoryPrefs.h"
+#include "platform/prefs/PrefsService.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 
@@ -87,7 +88,7 @@ class Game {
     log::clear();
     game::register_audio(registry);
     world.setRegistry(&registry);
-    world.setPrefs(&store);
+    world.system<PrefsService>().setStore(&store);
     world.system<AudioSystem>().addObserver(&sounds);
     // The music player also knows a gameplay scene the catalogue does not list, where it
     // is told to switch to its gameplay clip.

@@ -7,6 +7,7 @@
 #include "frontend/HorseCustomize.h"
 #include "frontend/UpgradePlayerStat.h"
 
+#include "platform/prefs/PrefsService.h"
 #include "platform/render/Renderers.h"
 
 #include <fmt/format.h>
@@ -224,7 +225,7 @@ TEST(UpgradePlayerStat, TheGameplayHorseWearsTheStoredPartsAndHorseFiveItsHorn) 
     SCOPED_TRACE(c.name);
     MemoryPrefs store;
     World world;
-    world.setPrefs(&store);
+    world.system<platform::PrefsService>().setStore(&store);
     for (const auto& [key, value] : c.stored) store.setInt(key, value);
     ASSERT_TRUE(buildScene(world, horseText()));
     world.step();

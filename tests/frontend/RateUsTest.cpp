@@ -4,6 +4,7 @@
 
 #include "frontend/RateUs.h"
 
+#include "platform/prefs/PrefsService.h"
 #include "platform/device/Device.h"
 #include "platform/prefs/MemoryPrefs.h"
 
@@ -20,7 +21,7 @@ struct Popup {
   World world;
   RateUs* rate = nullptr;
   Popup() {
-    world.setPrefs(&store);
+    world.system<platform::PrefsService>().setStore(&store);
     world.system<Device>().setApplicationIdentifier("com.example.horses");
     EXPECT_TRUE(buildScene(world, R"({"objects": [
         {"name": "Rate", "components": [{"type": "RateUs", "RateUsPopup": "#popup"}]},

@@ -7,6 +7,7 @@
 #include "frontend/ModeSelection.h"
 #include "frontend/levelManager.h"
 
+#include "platform/prefs/PrefsService.h"
 #include "platform/anim/Animation.h"
 #include "platform/input/InputSystem.h"
 #include "platform/services/BannerView.h"
@@ -104,7 +105,7 @@ TEST(ModeSelection, EscapeGoesBackOneScreenPerPressEvenWhenHeld) {
   // would go back again in the frame after it arrives.
   MemoryPrefs store;
   World world;
-  world.setPrefs(&store);
+  world.system<platform::PrefsService>().setStore(&store);
   SceneBuilders builders;
   for (const char* name : {"03_ModeSelection", "04_Horse Selection"})
     builders[name] = [](World& w) { buildScene(w, kModes); };

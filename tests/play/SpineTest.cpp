@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/prefs/PrefsService.h"
 
 #include <gtest/gtest.h>
 
@@ -359,7 +360,7 @@ TEST(Spine, RevivePopupAfterOneSecondLeavesTheState) {
 TEST(Spine, MissingReferencesSkipTheirSteps) {
   World world;
   MemoryPrefs store;
-  world.setPrefs(&store);
+  world.system<platform::PrefsService>().setStore(&store);
   auto* gm = world.createObject("GM")->addComponent<gameManager>();
   world.step();
   gm->OK_Objective();

@@ -1,11 +1,12 @@
 #include "support/GameFixture.h"
+#include "platform/prefs/PrefsService.h"
 
 namespace game_test {
 
 Launch::Launch(std::string_view settings) : Launch(GameplayOptions{}, settings) {}
 
 Launch::Launch(GameplayOptions options, std::string_view settings) : gameplay(std::move(options)) {
-  world.setPrefs(&store);
+  world.system<platform::PrefsService>().setStore(&store);
   std::string error;
   EXPECT_TRUE(config.applyAll(settings, error)) << error;
   config.applyTo(world);

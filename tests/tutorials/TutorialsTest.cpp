@@ -6,6 +6,7 @@
 #include "tutorials/Demo.h"
 #include "tutorials/DemoController.h"
 
+#include "platform/prefs/PrefsService.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/MemoryPrefs.h"
 
@@ -28,7 +29,7 @@ struct Stage {
   SceneBuilders builders;
   std::string content;
   explicit Stage(std::string text) : content(std::move(text)) {
-    world.setPrefs(&store);
+    world.system<platform::PrefsService>().setStore(&store);
     builders[kScene] = [this](World& w) { buildScene(w, content); };
     world.setSceneSource(catalogueScenes(builders));
   }

@@ -15,6 +15,9 @@ class Animator;
 
 class AnimationSystem final : public System {
  public:
+  // Built on first use: the first clip player or state machine enabled makes it.
+  static constexpr bool kBuiltOnFirstUse = true;
+
   explicit AnimationSystem(World& world);
   ~AnimationSystem() override;
 

@@ -54,6 +54,9 @@ class AudioObserver {
 
 class AudioSystem final : public System {
  public:
+  // Built on first use: the listener starts at full volume, with no mixers.
+  static constexpr bool kBuiltOnFirstUse = true;
+
   explicit AudioSystem(World& world);
   ~AudioSystem() override;
 

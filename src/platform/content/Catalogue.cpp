@@ -17,24 +17,6 @@ using content::Member;
 using content::Value;
 using content::Pointer;
 
-Catalogue::Catalogue() {
-  layers[kLayerDefault] = "Default";
-  layers[kLayerIgnoreRaycast] = "Ignore Raycast";
-}
-
-int Catalogue::layerIndex(std::string_view name) const {
-  if (name.empty()) return -1;
-  for (std::size_t i = 0; i < layers.size(); ++i)
-    if (layers[i] == name) return static_cast<int>(i);
-  return -1;
-}
-
-const std::string& Catalogue::layerName(int layer) const {
-  static const std::string none;
-  if (layer < 0 || layer >= kLayerCount) return none;
-  return layers[static_cast<std::size_t>(layer)];
-}
-
 int Catalogue::sceneIndex(std::string_view name) const {
   for (std::size_t i = 0; i < scenes.size(); ++i)
     if (scenes[i].name == name) return static_cast<int>(i);
@@ -276,7 +258,6 @@ void readLayers(Reader& r, const Value& layers, Catalogue& cat) {
     r.error(fmt::format("expected an object of layer number to name, got {}", content::jsonKind(layers)));
     return;
   }
-  const Catalogue fixed;
   for (const Member& m : layers.members()) {
     const std::string_view key = m.key;
     const Value& value = *m.value;
@@ -289,17 +270,10 @@ void readLayers(Reader& r, const Value& layers, Catalogue& cat) {
     }
     auto name = r.string(value, "a layer name");
     if (!name) continue;
-    const std::string& fixedName = fixed.layerName(n);
-    if (!fixedName.empty()) {
-      if (*name != fixedName) r.error(fmt::format("layer {} is always '{}'", n, fixedName));
-      continue;
-    }
-    const int other = cat.layerIndex(*name);
-    if (other >= 0 && other != n) {
-      r.error(fmt::format("layer name '{}' is already layer {}", *name, other));
-      continue;
-    }
-    cat.layers[static_cast<std::size_t>(n)] = std::string(*name);
+    if (const std::string why = cat.layers.refusal(n, *name); !why.empty())
+      r.error(why);
+    else
+      cat.layers.setLayerName(n, std::string(*name));
   }
 }
 

@@ -8,8 +8,8 @@
 // for a name.
 
 #include "platform/content/Finding.h"
+#include "platform/core/LayerTable.h"
 
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -20,7 +20,6 @@
 
 namespace platform {
 
-inline constexpr int kLayerCount = 32;
 inline constexpr std::string_view kCatalogueFile = "catalogue.json";
 
 class World;
@@ -55,12 +54,9 @@ struct SceneEntry {
 
 struct Catalogue {
   std::vector<SceneEntry> scenes;
-  std::array<std::string, kLayerCount> layers;  // "" where a layer has no name
-  std::vector<std::string> assetFiles;          // shared by every scene
+  LayerTable layers;                    // the built-in names and the catalogue's
+  std::vector<std::string> assetFiles;  // shared by every scene
 
-  Catalogue();  // no scenes; layers 0 "Default" and 2 "Ignore Raycast" only
-  int layerIndex(std::string_view name) const;     // -1 when no layer has that name
-  const std::string& layerName(int layer) const;   // "" when unnamed or out of range
   int sceneIndex(std::string_view name) const;     // by name or alias; -1 when not listed
 
   // Scene facts by index; out of range: a menu scene with music Keep.

@@ -24,4 +24,15 @@ std::vector<std::string> splitEnumNames(std::string_view list) {
   return out;
 }
 
+std::string lowerWords(std::string_view name, std::string_view separator) {
+  std::string out;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    if (std::isupper(c) && i > 0 && !std::isupper(static_cast<unsigned char>(name[i - 1])))
+      out += separator;
+    out.push_back(static_cast<char>(std::tolower(c)));
+  }
+  return out;
+}
+
 }  // namespace platform::detail

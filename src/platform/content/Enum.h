@@ -17,6 +17,7 @@ namespace platform {
 namespace detail {
 // Splits the stringised member list once; names keep their exact spelling.
 std::vector<std::string> splitEnumNames(std::string_view list);
+std::string lowerWords(std::string_view name, std::string_view separator);
 }  // namespace detail
 
 // HG_ENUM declares hgEnumNames(E) and hgEnumTypeName(E) beside the enumeration, so
@@ -37,6 +38,14 @@ std::string_view enumName(E value) {
   const auto& names = EnumTraits<E>::names();
   const auto i = static_cast<std::size_t>(static_cast<int>(value));
   return i < names.size() ? std::string_view(names[i]) : std::string_view{};
+}
+
+// The member name in lower case, a separator between its words, for texts written in
+// that style: enumLowerName(AdFormat::AppOpen) gives "appopen",
+// enumLowerName(OpenState::ReadOnlyNewerSchema, "-") gives "read-only-newer-schema".
+template <DeclaredEnum E>
+std::string enumLowerName(E value, std::string_view separator = {}) {
+  return detail::lowerWords(enumName(value), separator);
 }
 
 template <DeclaredEnum E>

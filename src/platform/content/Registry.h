@@ -127,7 +127,7 @@ using CatalogueRuleFactory = std::function<std::unique_ptr<CatalogueRule>()>;
 struct ComponentType {
   std::string name;
   const std::type_info* type = nullptr;
-  std::unique_ptr<Component> (*create)() = nullptr;
+  NewComponent (*create)() = nullptr;
   void* (*self)(Component*) = nullptr;  // the address of the exact class
   bool (*isInstance)(const Component*) = nullptr;
   std::vector<FieldDesc> fields;
@@ -424,7 +424,7 @@ class Registry {
     auto t = std::make_unique<ComponentType>();
     t->name = std::move(name);
     t->type = &typeid(T);
-    t->create = []() -> std::unique_ptr<Component> { return makeComponent<T>(); };
+    t->create = []() -> NewComponent { return makeComponent<T>(); };
     t->self = [](Component* c) -> void* { return static_cast<T*>(c); };
     t->isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
     if constexpr (Reflected<T>) {

@@ -46,7 +46,7 @@ int markedMode(const Marker& m) {
       value = static_cast<int>(v->asInt());
     }
   } else {
-    const std::unique_ptr<Component> fresh = m.type->create();
+    const NewComponent fresh = m.type->create();
     value = field->type->enumGet(field->locate(m.type->self(fresh.get())));
   }
   return value < 0 ? 0 : value + m.type->gameplayModeBase;

@@ -209,7 +209,7 @@ class Walker {
   // Checking
   std::vector<std::pair<std::string, bool>> assetFiles_;  // name, listed in the catalogue
   std::unordered_map<std::string_view, std::string> idPointers_;
-  std::unordered_map<const ComponentType*, std::unique_ptr<Component>> samples_;
+  std::unordered_map<const ComponentType*, NewComponent> samples_;
   const Value* objectList_ = nullptr;
   const Value* templateList_ = nullptr;
 
@@ -680,10 +680,10 @@ void Walker::indexObject(const Value& o, int parent, const Catalogue& catalogue)
     } else if (key == "layer") {
       int layer = -1;
       if (v.isString()) {
-        layer = catalogue.layerIndex(v.str());
+        layer = catalogue.layers.nameToLayer(v.str());
         if (layer < 0) {
           std::vector<std::string> named;
-          for (auto& l : catalogue.layers)
+          for (auto& l : catalogue.layers.names())
             if (!l.empty()) named.push_back(l);
           error(fmt::format("unknown layer '{}' (layers: {})", v.str(),
                             joinNames(named, [](const std::string& s) { return s; })));

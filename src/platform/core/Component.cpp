@@ -57,7 +57,6 @@ float Component::deltaTime() const {
 }
 
 float Component::time() const { return static_cast<float>(world().time().time); }
-Prefs& Component::prefs() const { return world().prefs(); }
 Random& Component::random() const { return world().random(); }
 
 }  // namespace platform

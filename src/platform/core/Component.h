@@ -6,6 +6,7 @@
 #include "platform/core/Object.h"
 #include "platform/sequence/Scheduler.h"
 #include "platform/sequence/Sequence.h"
+#include "platform/sequence/SequenceOwner.h"
 
 #include <cstdint>
 #include <functional>
@@ -22,6 +23,7 @@ class World;
 class Prefs;
 class Random;
 class Collider;
+class NewComponent;
 struct Contact;
 
 enum HookBit : std::uint8_t {
@@ -35,7 +37,7 @@ inline constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
 enum class RunList : std::uint8_t { Update = 0, FixedUpdate = 1, LateUpdate = 2 };
 inline constexpr int kRunListCount = 3;
 
-class Component : public Object {
+class Component : public Object, public SequenceOwner {
  public:
   Component() = default;
   ~Component() override;
@@ -84,6 +86,8 @@ class Component : public Object {
   // Shorthands for game code.
   float deltaTime() const;
   float time() const;
+  // The world's preferences store; defined beside its service (prefs/PrefsService.cpp),
+  // as the core knows no store.
   Prefs& prefs() const;
   Random& random() const;
 
@@ -94,24 +98,19 @@ class Component : public Object {
  private:
   friend class World;
   friend class GameObject;
-  friend class Scheduler;
   template <class T>
-  friend std::unique_ptr<T> makeComponent();
+  friend NewComponent makeComponent();
 
-  GameObject* object_ = nullptr;
+  // In this order the members pack behind the sequence owner's flags in 48 bytes.
+  std::int32_t runIndex_[kRunListCount] = {-1, -1, -1};
   bool enabled_ = true;
   bool created_ = false;
   bool enableNotified_ = false;  // onEnable delivered and not yet undone by onDisable
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyRequested_ = false;
-  // Whether the scheduler holds sequences or deferred calls for this component; the
-  // lists themselves live in the scheduler, keeping components small for the
-  // per-frame passes.
-  bool hasSequences_ = false;
-  bool hasInvokes_ = false;
   std::uint8_t hooks_ = 0;
-  std::int32_t runIndex_[kRunListCount] = {-1, -1, -1};
+  GameObject* object_ = nullptr;
 };
 
 // Game scripts derive from this; engine components may derive from Component directly.
@@ -128,13 +127,31 @@ constexpr std::uint8_t hookMaskOf() {
   return m;
 }
 
+// A component made with its hook mask (the per-frame hooks its class overrides), not
+// yet on an object. Only makeComponent<T>() makes one, and GameObject::addComponent
+// takes nothing else: a component built any other way would never be called for
+// onUpdate, onFixedUpdate or onLateUpdate.
+class NewComponent {
+ public:
+  NewComponent() = default;
+  Component* get() const { return component_.get(); }
+  explicit operator bool() const { return component_ != nullptr; }
+
+ private:
+  friend class GameObject;
+  template <class T>
+  friend NewComponent makeComponent();
+  explicit NewComponent(std::unique_ptr<Component> c) : component_(std::move(c)) {}
+  std::unique_ptr<Component> component_;
+};
+
 // Creates a component with its hook mask; the one way components come to be.
 template <class T>
-std::unique_ptr<T> makeComponent() {
+NewComponent makeComponent() {
   static_assert(std::is_base_of_v<Component, T>);
   auto c = std::make_unique<T>();
   c->hooks_ = hookMaskOf<T>();
-  return c;
+  return NewComponent(std::move(c));
 }
 
 }  // namespace platform

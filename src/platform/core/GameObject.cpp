@@ -101,11 +101,11 @@ std::string GameObject::path() const {
   return p;
 }
 
-Component* GameObject::addComponent(std::unique_ptr<Component> component) {
+Component* GameObject::addComponent(NewComponent component) {
   if (!component) return nullptr;
-  component->object_ = this;
   Component* raw = component.get();
-  components_.push_back(std::move(component));
+  raw->object_ = this;
+  components_.push_back(std::move(component.component_));
   if (world_->holding()) {
     world_->noteAssembled(*this);
     return raw;

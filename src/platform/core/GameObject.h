@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/LayerTable.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 
@@ -13,9 +14,6 @@ namespace platform {
 
 class World;
 struct Scene;
-
-inline constexpr int kLayerDefault = 0;
-inline constexpr int kLayerIgnoreRaycast = 2;
 
 class GameObject final : public Object {
  public:
@@ -87,7 +85,9 @@ class GameObject final : public Object {
   T* addComponent() {
     return static_cast<T*>(addComponent(makeComponent<T>()));
   }
-  Component* addComponent(std::unique_ptr<Component> component);
+  // A component made by makeComponent (or a registry's create): the only kind there is
+  // to add. Null when given an empty one.
+  Component* addComponent(NewComponent component);
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   bool destroyRequested() const { return destroyRequested_; }

@@ -1,42 +1,18 @@
 #include "platform/core/World.h"
 
 #include "platform/core/Log.h"
-#include "platform/prefs/Prefs.h"
-#include "platform/tween/Tween.h"
+
+#include <cxxabi.h>
+#include <fmt/core.h>
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <cstdlib>
+#include <memory>
 
 namespace platform {
 
 namespace {
-
-// The store a world uses until the game hands it a persisted one.
-class ScratchPrefs final : public Prefs {
- public:
-  std::int32_t getInt(std::string_view key, std::int32_t absent) const override {
-    auto it = values_.find(std::string(key));
-    return it == values_.end() ? absent : static_cast<std::int32_t>(it->second);
-  }
-  float getFloat(std::string_view key, float absent) const override {
-    auto it = values_.find(std::string(key));
-    return it == values_.end() ? absent : static_cast<float>(it->second);
-  }
-  bool hasKey(std::string_view key) const override { return values_.count(std::string(key)) > 0; }
-  void setInt(std::string_view key, std::int32_t value) override {
-    values_[std::string(key)] = value;
-    notifyWrite(key, value, false);
-  }
-  void setFloat(std::string_view key, float value) override {
-    values_[std::string(key)] = static_cast<double>(value);
-    notifyWrite(key, static_cast<double>(value), true);
-  }
-  void flush() override {}
-
- private:
-  std::map<std::string, double, std::less<>> values_;
-};
 
 class CodeBuild final : public SceneBuild {
  public:
@@ -70,7 +46,6 @@ World::World() : World(Settings{}) {}
 World::World(Settings settings)
     : settings_(settings),
       random_(settings.seed),
-      tweens_(std::make_unique<TweenSystem>(*this)),
       active_(std::make_unique<Scene>()),
       persistent_(std::make_unique<Scene>()) {
   persistent_->name = "DontDestroyOnLoad";
@@ -86,7 +61,6 @@ World::~World() {
   persistent_->roots.clear();
   destroyQueue_.clear();
   startQueue_.clear();
-  tweens_.reset();
   systemList_.clear();
   while (!systems_.empty()) systems_.pop_back();
 }
@@ -614,7 +588,7 @@ void World::step(float realDelta) {
   runList(RunList::Update);
   eachSystem([&](System& sys) { sys.afterUpdate(*this); });
   scheduler_.resumeFrame();
-  tweens_->update();
+  eachSystem([&](System& sys) { sys.afterSequences(*this); });
   eachSystem([&](System& sys) { sys.animate(*this); });
   runList(RunList::LateUpdate);
   processDestructions();
@@ -645,23 +619,33 @@ void World::runUntil(const std::function<bool()>& condition, double maxSeconds) 
   while (!condition() && time_.realtime < end) step(settings_.realDelta);
 }
 
-TweenSystem& World::tweens() { return *tweens_; }
-
-Prefs& World::prefs() {
-  if (prefs_) return *prefs_;
-  if (!ownPrefs_) ownPrefs_ = std::make_unique<ScratchPrefs>();
-  return *ownPrefs_;
-}
-
-void World::setPrefs(Prefs* prefs) { prefs_ = prefs; }
-
 System* World::findSystem(std::type_index type) const {
   for (auto& [t, s] : systems_)
     if (t == type) return s.get();
   return nullptr;
 }
 
+namespace {
+std::string readableName(const char* mangled) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                              std::free);
+  return status == 0 && name ? std::string(name.get()) : std::string(mangled);
+}
+}  // namespace
+
+// Faults in how the runtime is put together: told on stderr, as the run stops here.
+void World::missingSystem(const std::type_info& type) {
+  fmt::print(stderr, "The world has no {}: it is installed with addSystem before use\n",
+             readableName(type.name()));
+  std::abort();
+}
+
 void World::addSystem(std::type_index type, std::unique_ptr<System> system) {
+  if (findSystem(type)) {
+    fmt::print(stderr, "The world already has a {}\n", readableName(type.name()));
+    std::abort();
+  }
   const int order = system->order();
   auto it = std::find_if(systems_.begin(), systems_.end(),
                          [order](auto& p) { return p.second->order() > order; });

@@ -13,13 +13,12 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 namespace platform {
 
-class Prefs;
 class Registry;
-class TweenSystem;
 
 struct Scene {
   std::string name;
@@ -40,7 +39,14 @@ struct TimeState {
   bool inFixedStep = false;
 };
 
-// Engine layers (physics, input, animation, ...) hook into fixed points of the frame.
+// The world's services: engine layers (physics, input, animation, tweens, ...), the
+// preferences store and the simulated device services, one of each type per world.
+// Those that take part in the frame hook into its fixed points.
+//
+// A type whose header declares `static constexpr bool kBuiltOnFirstUse = true` is
+// built with its defaults by the first World::system<S>() that finds none; its header
+// says what a world that sets up none gets. Any other type must be installed with
+// World::addSystem first: looking up a missing one is a fault.
 class System {
  public:
   virtual ~System() = default;
@@ -48,6 +54,7 @@ class System {
   virtual void fixedStep(World&) {}        // after onFixedUpdate
   virtual void input(World&) {}            // before onUpdate
   virtual void afterUpdate(World&) {}      // after onUpdate, before sequences
+  virtual void afterSequences(World&) {}   // after sequences and due calls (tweens)
   virtual void animate(World&) {}          // after tweens, before onLateUpdate
   virtual void endFrame(World&) {}         // after destructions
   virtual void realtime(World&, double /*realDelta*/) {}  // every step, even with no frame
@@ -190,26 +197,34 @@ class World {
 
   Random& random() { return random_; }
   Scheduler& scheduler() { return scheduler_; }
-  TweenSystem& tweens();
-  Prefs& prefs();
-  void setPrefs(Prefs* prefs);  // not owned; nullptr returns to an in-memory store
 
   // The type registry of the game (set by whoever runs the world; may be null in
   // tests that build everything in code).
   const Registry* registry() const { return registry_; }
   void setRegistry(const Registry* registry) { registry_ = registry; }
 
+  // The world's S (see System for which types are built on first use).
   template <class S>
   S& system() {
     if (auto* s = findSystem(typeid(S))) return static_cast<S&>(*s);
-    auto owned = std::make_unique<S>(*this);
-    S& ref = *owned;
-    addSystem(typeid(S), std::move(owned));
-    return ref;
+    if constexpr (requires { requires S::kBuiltOnFirstUse; }) {
+      return addSystem<S>();
+    } else {
+      missingSystem(typeid(S));
+    }
   }
+  // Null when the world has none.
   template <class S>
   S* findSystem() const {
     return static_cast<S*>(findSystem(typeid(S)));
+  }
+  // Builds S from the world (and args) and installs it; a second S is a fault.
+  template <class S, class... Args>
+  S& addSystem(Args&&... args) {
+    auto owned = std::make_unique<S>(*this, std::forward<Args>(args)...);
+    S& ref = *owned;
+    addSystem(typeid(S), std::move(owned));
+    return ref;
   }
 
   void addObserver(WorldObserver* observer);
@@ -225,6 +240,7 @@ class World {
 
   System* findSystem(std::type_index type) const;
   void addSystem(std::type_index type, std::unique_ptr<System> system);
+  [[noreturn]] static void missingSystem(const std::type_info& type);
 
   // Lifecycle.
   void setHierarchyFlags(GameObject& o, bool active);
@@ -265,9 +281,6 @@ class World {
   TimeState time_;
   Random random_;
   Scheduler scheduler_;
-  std::unique_ptr<TweenSystem> tweens_;
-  std::unique_ptr<Prefs> ownPrefs_;
-  Prefs* prefs_ = nullptr;
   const Registry* registry_ = nullptr;
   std::shared_ptr<SceneSource> source_;
   std::unique_ptr<Scene> active_;

@@ -21,6 +21,9 @@ struct RecordedCall {
 
 class CallRecord final : public System {
  public:
+  // Built on first use: a world records from the first call on.
+  static constexpr bool kBuiltOnFirstUse = true;
+
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
   explicit CallRecord(World& /*world*/) {}

@@ -17,15 +17,6 @@ struct PingState {
 
 namespace {
 
-const char* reachabilityName(Reachability r) {
-  switch (r) {
-    case Reachability::NotReachable: return "none";
-    case Reachability::ViaCarrier: return "carrier";
-    case Reachability::ViaLocalNetwork: return "lan";
-  }
-  return "?";
-}
-
 bool schemeChar(char c, bool first) {
   const bool alpha = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
   if (first) return alpha;
@@ -76,7 +67,7 @@ Device::~Device() = default;
 void Device::setReachability(Reachability reachability) {
   if (reachability == reachability_) return;
   reachability_ = reachability;
-  record_.add("device", std::string("device.network ") + reachabilityName(reachability));
+  record_.add("device", "device.network " + std::string(reachabilityWord(reachability)));
 }
 
 Ping Device::ping(std::string_view host) {

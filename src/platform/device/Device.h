@@ -46,6 +46,9 @@ enum class SleepTimeout : std::uint8_t { SystemSetting, NeverSleep };
 
 class Device final : public System {
  public:
+  // Built on first use: a reachable local network with a 0.05 s ping, the defaults below.
+  static constexpr bool kBuiltOnFirstUse = true;
+
   static constexpr int kDesktopAuthoring = 0;
   static constexpr int kDevicePlatform = 1;
 

@@ -44,6 +44,9 @@ struct Touch {
 
 class InputSystem final : public System {
  public:
+  // Built on first use: a world starts with nothing pressed and no picker.
+  static constexpr bool kBuiltOnFirstUse = true;
+
   // The object under a screen point, or nullptr. Wired to a ray cast from the main
   // camera by whoever assembles the runtime.
   using Picker = std::function<GameObject*(Vec2 screenPoint)>;

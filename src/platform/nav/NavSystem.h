@@ -18,6 +18,9 @@ class NavMeshAgent;
 
 class NavSystem final : public System {
  public:
+  // Built on first use: the first walkable surface or agent enabled makes it.
+  static constexpr bool kBuiltOnFirstUse = true;
+
   explicit NavSystem(World& world);
   ~NavSystem() override;
   NavSystem(const NavSystem&) = delete;

@@ -7,6 +7,7 @@
 // filters overlaps, contacts and what blocks a character. Ray casts filter by their own
 // mask instead, whose default leaves out layer 2 ("Ignore Raycast").
 
+#include "platform/core/LayerTable.h"
 #include "platform/physics/Shape.h"
 
 #include <glm/vec3.hpp>
@@ -21,8 +22,8 @@
 
 namespace platform::physics {
 
-inline constexpr int kLayerCount = 32;
-inline constexpr int kIgnoreRaycastLayer = 2;
+using platform::kLayerCount;
+inline constexpr int kIgnoreRaycastLayer = kLayerIgnoreRaycast;
 inline constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
 inline constexpr std::uint32_t kDefaultRaycastLayers = ~(1u << kIgnoreRaycastLayer);
 

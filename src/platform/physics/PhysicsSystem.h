@@ -32,6 +32,10 @@ class CharacterController;
 
 class PhysicsSystem final : public System {
  public:
+  // Built on first use: the first collider enabled makes it; its layers start with the
+  // built-in names.
+  static constexpr bool kBuiltOnFirstUse = true;
+
   explicit PhysicsSystem(World& world);
   ~PhysicsSystem() override;
   PhysicsSystem(const PhysicsSystem&) = delete;

@@ -582,15 +582,6 @@ bool SqlitePrefs::persisting() const { return impl_->db != nullptr && !impl_->fa
 std::size_t SqlitePrefs::pendingWrites() const { return impl_->pending.size(); }
 std::size_t SqlitePrefs::size() const { return impl_->table.size(); }
 
-std::string_view toString(SqlitePrefs::OpenState state) {
-  switch (state) {
-    case SqlitePrefs::OpenState::Fresh: return "fresh";
-    case SqlitePrefs::OpenState::Opened: return "opened";
-    case SqlitePrefs::OpenState::RecoveredFromCorrupt: return "recovered-from-corrupt";
-    case SqlitePrefs::OpenState::ReadOnlyNewerSchema: return "read-only-newer-schema";
-    case SqlitePrefs::OpenState::MemoryOnlyAfterError: return "memory-only-after-error";
-  }
-  return "unknown";
-}
+std::string toString(SqlitePrefs::OpenState state) { return enumLowerName(state, "-"); }
 
 }  // namespace platform

@@ -29,6 +29,7 @@
 //
 // Not thread-safe: use from one thread (the game loop).
 
+#include "platform/content/Enum.h"
 #include "platform/prefs/Prefs.h"
 
 #include <cstddef>
@@ -39,15 +40,12 @@
 
 namespace platform {
 
+HG_ENUM(SqliteOpenState, Fresh, Opened, RecoveredFromCorrupt, ReadOnlyNewerSchema,
+        MemoryOnlyAfterError)
+
 class SqlitePrefs final : public Prefs {
  public:
-  enum class OpenState : std::uint8_t {
-    Fresh,
-    Opened,
-    RecoveredFromCorrupt,
-    ReadOnlyNewerSchema,
-    MemoryOnlyAfterError,
-  };
+  using OpenState = SqliteOpenState;
 
   static constexpr int kSchemaVersion = 1;
 
@@ -86,8 +84,8 @@ class SqlitePrefs final : public Prefs {
   std::unique_ptr<Impl> impl_;
 };
 
-// "fresh", "opened", "recovered-from-corrupt", "read-only-newer-schema",
-// "memory-only-after-error": for the timeline and reports.
-std::string_view toString(SqlitePrefs::OpenState state);
+// The state's name in lower case, words joined by "-" ("recovered-from-corrupt"): for
+// the timeline and reports.
+std::string toString(SqlitePrefs::OpenState state);
 
 }  // namespace platform

@@ -15,6 +15,9 @@ class Camera;
 
 class RenderSystem final : public System {
  public:
+  // Built on first use: the first camera enabled makes it, with the default settings.
+  static constexpr bool kBuiltOnFirstUse = true;
+
   explicit RenderSystem(World& world);
   ~RenderSystem() override;
 

@@ -1,7 +1,5 @@
 #include "platform/sequence/Scheduler.h"
 
-#include "platform/core/Component.h"
-
 #include <algorithm>
 #include <cassert>
 
@@ -9,23 +7,22 @@ namespace platform {
 
 namespace {
 constexpr double kDueEpsilon = 1e-9;
-
-std::uint32_t nextGeneration(std::uint32_t g) { return g + 1 == 0 ? 1 : g + 1; }
 }  // namespace
 
 namespace detail {
+namespace {
+SequenceId idOf(Sequence::Handle h) { return SequenceId{h.promise().slot, h.promise().generation}; }
+}  // namespace
 void suspendScaled(Sequence::Handle h, double seconds) {
-  h.promise().scheduler->suspendScaled(h.promise().slot, seconds);
+  h.promise().scheduler->suspendScaled(idOf(h), seconds);
 }
 void suspendRealtime(Sequence::Handle h, double seconds) {
-  h.promise().scheduler->suspendRealtime(h.promise().slot, seconds);
+  h.promise().scheduler->suspendRealtime(idOf(h), seconds);
 }
-void suspendFrame(Sequence::Handle h) { h.promise().scheduler->suspendFrame(h.promise().slot); }
-void suspendFixedStep(Sequence::Handle h) {
-  h.promise().scheduler->suspendFixedStep(h.promise().slot);
-}
+void suspendFrame(Sequence::Handle h) { h.promise().scheduler->suspendFrame(idOf(h)); }
+void suspendFixedStep(Sequence::Handle h) { h.promise().scheduler->suspendFixedStep(idOf(h)); }
 void suspendUntil(Sequence::Handle h, std::function<bool()> condition) {
-  h.promise().scheduler->suspendUntil(h.promise().slot, std::move(condition));
+  h.promise().scheduler->suspendUntil(idOf(h), std::move(condition));
 }
 }  // namespace detail
 
@@ -54,8 +51,9 @@ Scheduler::Entry Scheduler::Queue::pop() {
 Scheduler::Scheduler() = default;
 
 Scheduler::~Scheduler() {
-  for (auto& s : seqs_)
-    if (s.live && s.handle) s.handle.destroy();
+  seqs_.forEachLive([](std::uint32_t, SeqSlot& s) {
+    if (s.handle) s.handle.destroy();
+  });
 }
 
 void Scheduler::setClock(const double* scaledTime, const double* realTime,
@@ -71,20 +69,21 @@ Scheduler::Entry Scheduler::entry(double when, std::uint32_t slot, std::uint32_t
 
 template <class Slots>
 void Scheduler::link(Slots& slots, std::uint32_t& head, std::uint32_t slot) {
-  slots[slot].prev = kNoSlot;
+  slots[slot].prev = kNone;
   slots[slot].next = head;
-  if (head != kNoSlot) slots[head].prev = slot;
+  if (head != kNone) slots[head].prev = slot;
   head = slot;
 }
 
 template <class Slots>
-void Scheduler::unlinkOwned(Slots& slots, std::unordered_map<const Component*, std::uint32_t>& heads,
-                            std::uint32_t slot, bool Component::*flag) {
-  Component* owner = slots[slot].owner;
+void Scheduler::unlinkOwned(Slots& slots,
+                            std::unordered_map<const SequenceOwner*, std::uint32_t>& heads,
+                            std::uint32_t slot, bool SequenceOwner::*flag) {
+  SequenceOwner* owner = slots[slot].owner;
   auto it = heads.find(owner);
   if (it == heads.end()) return;
   unlink(slots, it->second, slot);
-  if (it->second == kNoSlot) {
+  if (it->second == kNone) {
     heads.erase(it);
     owner->*flag = false;
   }
@@ -93,46 +92,37 @@ void Scheduler::unlinkOwned(Slots& slots, std::unordered_map<const Component*, s
 template <class Slots>
 void Scheduler::unlink(Slots& slots, std::uint32_t& head, std::uint32_t slot) {
   auto& s = slots[slot];
-  if (s.prev != kNoSlot)
+  if (s.prev != kNone)
     slots[s.prev].next = s.next;
   else if (head == slot)
     head = s.next;
-  if (s.next != kNoSlot) slots[s.next].prev = s.prev;
-  s.prev = s.next = kNoSlot;
+  if (s.next != kNone) slots[s.next].prev = s.prev;
+  s.prev = s.next = kNone;
 }
 
-SequenceId Scheduler::start(Component* owner, Sequence sequence) {
+SequenceId Scheduler::start(SequenceOwner* owner, Sequence sequence) {
   Sequence::Handle h = sequence.release();
   if (!h) return {};
-  std::uint32_t slot;
-  if (!freeSeqs_.empty()) {
-    slot = freeSeqs_.back();
-    freeSeqs_.pop_back();
-  } else {
-    slot = static_cast<std::uint32_t>(seqs_.size());
-    seqs_.emplace_back();
-  }
-  SeqSlot& s = seqs_[slot];
+  const SlotId id = seqs_.insert();
+  SeqSlot& s = seqs_[id.slot];
   s.handle = h;
   s.owner = owner;
-  s.live = true;
   s.running = false;
   s.dropRequested = false;
   h.promise().scheduler = this;
-  h.promise().slot = slot;
+  h.promise().slot = id.slot;
+  h.promise().generation = id.generation;
   if (owner) {
-    auto [it, fresh] = seqHeads_.try_emplace(owner, kNoSlot);
-    link(seqs_, it->second, slot);
+    auto [it, fresh] = seqHeads_.try_emplace(owner, kNone);
+    link(seqs_, it->second, id.slot);
     owner->hasSequences_ = true;
   }
-  ++liveSequences_;
-  const SequenceId id{slot, s.generation};
-  resume(slot);
-  return id;
+  resume(id.slot, s);
+  return SequenceId{id.slot, id.generation};
 }
 
-void Scheduler::resume(std::uint32_t slot) {
-  SeqSlot& s = seqs_[slot];  // deque: stays valid while sequences start inside
+// The entry stays in place while sequences start inside.
+void Scheduler::resume(std::uint32_t slot, SeqSlot& s) {
   s.running = true;
   s.handle.resume();
   s.running = false;
@@ -140,150 +130,126 @@ void Scheduler::resume(std::uint32_t slot) {
 }
 
 void Scheduler::release(std::uint32_t slot) {
+  if (!seqs_.isLive(slot)) return;
   SeqSlot& s = seqs_[slot];
-  if (!s.live) return;
   if (s.running) {
     s.dropRequested = true;
     return;
   }
-  Sequence::Handle h = s.handle;
-  if (s.owner) unlinkOwned(seqs_, seqHeads_, slot, &Component::hasSequences_);
-  s.handle = nullptr;
-  s.owner = nullptr;
-  s.live = false;
-  s.condition = nullptr;
-  s.generation = nextGeneration(s.generation);
-  freeSeqs_.push_back(slot);
-  --liveSequences_;
+  const Sequence::Handle h = s.handle;
+  if (s.owner) unlinkOwned(seqs_, seqHeads_, slot, &SequenceOwner::hasSequences_);
+  seqs_.erase(slot);
   // Destroying the frame runs the destructors of its locals, which may start or stop
   // other sequences: the slot is already free by then.
   h.destroy();
 }
 
 void Scheduler::stop(SequenceId id) {
-  if (id.slot >= seqs_.size()) return;
-  SeqSlot& s = seqs_[id.slot];
-  if (s.live && s.generation == id.generation) release(id.slot);
+  if (liveSeq(id.slot, id.generation)) release(id.slot);
 }
 
 bool Scheduler::isRunning(SequenceId id) const {
-  if (id.slot >= seqs_.size()) return false;
-  const SeqSlot& s = seqs_[id.slot];
-  return s.live && s.generation == id.generation && !s.dropRequested;
+  const SeqSlot* s = seqs_.find(SlotId{id.slot, id.generation});
+  return s && !s->dropRequested;
 }
 
-void Scheduler::dropSequencesOf(Component* owner) {
-  if (!owner || !owner->hasSequences_) return;
+void Scheduler::dropOwnedSequences(SequenceOwner* owner) {
   auto it = seqHeads_.find(owner);
   if (it == seqHeads_.end()) return;
   // A sequence dropped while it runs stays linked until it returns; step past it.
   std::uint32_t slot = it->second;
-  while (slot != kNoSlot) {
+  while (slot != kNone) {
     const std::uint32_t next = seqs_[slot].next;
     release(slot);
     slot = next;
   }
 }
 
-void Scheduler::suspendScaled(std::uint32_t slot, double seconds) {
-  scaled_.push(entry(*scaledTime_ + std::max(0.0, seconds), slot, seqs_[slot].generation, false));
+void Scheduler::suspendScaled(SequenceId id, double seconds) {
+  scaled_.push(entry(*scaledTime_ + std::max(0.0, seconds), id.slot, id.generation, false));
 }
 
-void Scheduler::suspendRealtime(std::uint32_t slot, double seconds) {
-  real_.push(entry(*realTime_ + std::max(0.0, seconds), slot, seqs_[slot].generation, false));
+void Scheduler::suspendRealtime(SequenceId id, double seconds) {
+  real_.push(entry(*realTime_ + std::max(0.0, seconds), id.slot, id.generation, false));
 }
 
-void Scheduler::suspendFrame(std::uint32_t slot) {
-  nextFrame_.push_back(entry(0.0, slot, seqs_[slot].generation, false));
+void Scheduler::suspendFrame(SequenceId id) {
+  nextFrame_.push_back(entry(0.0, id.slot, id.generation, false));
 }
 
-void Scheduler::suspendFixedStep(std::uint32_t slot) {
-  nextFixed_.push_back(entry(0.0, slot, seqs_[slot].generation, false));
+void Scheduler::suspendFixedStep(SequenceId id) {
+  nextFixed_.push_back(entry(0.0, id.slot, id.generation, false));
 }
 
-void Scheduler::suspendUntil(std::uint32_t slot, std::function<bool()> condition) {
-  seqs_[slot].condition = std::move(condition);
-  until_.push_back(entry(0.0, slot, seqs_[slot].generation, false));
+void Scheduler::suspendUntil(SequenceId id, std::function<bool()> condition) {
+  seqs_[id.slot].condition = std::move(condition);
+  until_.push_back(entry(0.0, id.slot, id.generation, false));
 }
 
-InvokeId Scheduler::invoke(Component* owner, double delay, double repeatRate,
+InvokeId Scheduler::invoke(SequenceOwner* owner, double delay, double repeatRate,
                            std::function<void()> fn) {
-  std::uint32_t slot;
-  if (!freeInvokes_.empty()) {
-    slot = freeInvokes_.back();
-    freeInvokes_.pop_back();
-  } else {
-    slot = static_cast<std::uint32_t>(invokes_.size());
-    invokes_.emplace_back();
-  }
-  InvokeSlot& s = invokes_[slot];
+  const SlotId id = invokes_.insert();
+  InvokeSlot& s = invokes_[id.slot];
   s.fn = std::move(fn);
   s.owner = owner;
   s.rate = repeatRate;
-  s.live = true;
   s.firing = false;
   s.cancelled = false;
   if (owner) {
-    auto [it, fresh] = invokeHeads_.try_emplace(owner, kNoSlot);
-    link(invokes_, it->second, slot);
+    auto [it, fresh] = invokeHeads_.try_emplace(owner, kNone);
+    link(invokes_, it->second, id.slot);
     owner->hasInvokes_ = true;
   }
-  scaled_.push(entry(*scaledTime_ + std::max(0.0, delay), slot, s.generation, true));
-  return InvokeId{slot, s.generation};
+  scaled_.push(entry(*scaledTime_ + std::max(0.0, delay), id.slot, id.generation, true));
+  return InvokeId{id.slot, id.generation};
 }
 
 void Scheduler::releaseInvoke(std::uint32_t slot) {
-  InvokeSlot& s = invokes_[slot];
-  if (!s.live) return;
+  if (invokes_.isLive(slot)) releaseInvoke(slot, invokes_[slot]);
+}
+
+void Scheduler::releaseInvoke(std::uint32_t slot, InvokeSlot& s) {
   if (s.firing) {
     s.cancelled = true;
     return;
   }
-  if (s.owner) unlinkOwned(invokes_, invokeHeads_, slot, &Component::hasInvokes_);
-  std::function<void()> fn = std::move(s.fn);
-  s.fn = nullptr;
-  s.owner = nullptr;
-  s.live = false;
-  s.generation = nextGeneration(s.generation);
-  freeInvokes_.push_back(slot);
+  if (s.owner) unlinkOwned(invokes_, invokeHeads_, slot, &SequenceOwner::hasInvokes_);
+  // The call's captures are destroyed on return, once the slot is free.
+  const InvokeSlot ended = invokes_.erase(slot);
 }
 
 void Scheduler::cancel(InvokeId id) {
-  if (id.slot >= invokes_.size()) return;
-  InvokeSlot& s = invokes_[id.slot];
-  if (s.live && s.generation == id.generation) releaseInvoke(id.slot);
+  if (InvokeSlot* s = liveInvoke(id.slot, id.generation)) releaseInvoke(id.slot, *s);
 }
 
-void Scheduler::cancelInvokesOf(Component* owner) {
-  if (!owner || !owner->hasInvokes_) return;
+void Scheduler::cancelOwnedInvokes(SequenceOwner* owner) {
   auto it = invokeHeads_.find(owner);
   if (it == invokeHeads_.end()) return;
   std::uint32_t slot = it->second;
-  while (slot != kNoSlot) {
+  while (slot != kNone) {
     const std::uint32_t next = invokes_[slot].next;
     releaseInvoke(slot);
     slot = next;
   }
 }
 
-bool Scheduler::hasInvokes(const Component* owner) const {
+bool Scheduler::hasInvokes(const SequenceOwner* owner) const {
   if (!owner || !owner->hasInvokes_) return false;
   auto it = invokeHeads_.find(owner);
   if (it == invokeHeads_.end()) return false;
-  for (std::uint32_t slot = it->second; slot != kNoSlot; slot = invokes_[slot].next)
-    if (invokes_[slot].live && !invokes_[slot].cancelled) return true;
+  for (std::uint32_t slot = it->second; slot != kNone; slot = invokes_[slot].next)
+    if (invokes_.isLive(slot) && !invokes_[slot].cancelled) return true;
   return false;
 }
 
-void Scheduler::fire(std::uint32_t slot) {
-  InvokeSlot& s = invokes_[slot];
+bool Scheduler::fire(std::uint32_t slot, InvokeSlot& s) {
   s.firing = true;
   s.fn();
   s.firing = false;
-  if (s.cancelled || s.rate < 0.0) {
-    s.cancelled = false;
-    releaseInvoke(slot);
-  }
+  if (!s.cancelled && s.rate >= 0.0) return true;
+  s.cancelled = false;
+  releaseInvoke(slot, s);
+  return false;
 }
 
 void Scheduler::resumeFrame() {
@@ -294,15 +260,11 @@ void Scheduler::resumeFrame() {
   while (scaled_.due(*scaledTime_)) {
     const Entry e = scaled_.pop();
     if (e.invoke) {
-      if (!invokes_[e.slot].live || invokes_[e.slot].generation != e.generation) continue;
-      fire(e.slot);
-      InvokeSlot& s = invokes_[e.slot];
-      if (s.live && s.generation == e.generation && s.rate >= 0.0) {
-        // Repeats keep their own cadence, measured from when they were due.
-        scaled_.push(entry(e.when + s.rate, e.slot, e.generation, true));
-      }
-    } else if (seqs_[e.slot].live && seqs_[e.slot].generation == e.generation) {
-      resume(e.slot);
+      InvokeSlot* s = liveInvoke(e.slot, e.generation);
+      // Repeats keep their own cadence, measured from when they were due.
+      if (s && fire(e.slot, *s)) scaled_.push(entry(e.when + s->rate, e.slot, e.generation, true));
+    } else if (SeqSlot* s = liveSeq(e.slot, e.generation)) {
+      resume(e.slot, *s);
     }
   }
 
@@ -315,17 +277,18 @@ void Scheduler::resumeFrame() {
   };
 
   for (const Entry& e : takeEarlier(nextFrame_))
-    if (seqs_[e.slot].live && seqs_[e.slot].generation == e.generation) resume(e.slot);
+    if (SeqSlot* s = liveSeq(e.slot, e.generation)) resume(e.slot, *s);
 
   if (!until_.empty()) {
     for (const Entry& e : takeEarlier(until_)) {
-      SeqSlot& s = seqs_[e.slot];
-      if (!s.live || s.generation != e.generation) continue;
-      if (s.condition && s.condition()) {
-        if (!s.live || s.generation != e.generation) continue;
-        s.condition = nullptr;
-        resume(e.slot);
-      } else if (s.live && s.generation == e.generation) {
+      SeqSlot* s = liveSeq(e.slot, e.generation);
+      if (!s) continue;
+      if (s->condition && s->condition()) {
+        // The condition may have ended its own sequence.
+        if (!liveSeq(e.slot, e.generation)) continue;
+        s->condition = nullptr;
+        resume(e.slot, *s);
+      } else if (liveSeq(e.slot, e.generation)) {
         until_.push_back(e);
       }
     }
@@ -333,7 +296,7 @@ void Scheduler::resumeFrame() {
 
   while (real_.due(*realTime_)) {
     const Entry e = real_.pop();
-    if (seqs_[e.slot].live && seqs_[e.slot].generation == e.generation) resume(e.slot);
+    if (SeqSlot* s = liveSeq(e.slot, e.generation)) resume(e.slot, *s);
   }
 }
 
@@ -342,7 +305,7 @@ void Scheduler::resumeFixedStep() {
   std::vector<Entry> batch;
   batch.swap(nextFixed_);
   for (const Entry& e : batch)
-    if (seqs_[e.slot].live && seqs_[e.slot].generation == e.generation) resume(e.slot);
+    if (SeqSlot* s = liveSeq(e.slot, e.generation)) resume(e.slot, *s);
 }
 
 }  // namespace platform

@@ -2,17 +2,16 @@
 // Runs timed sequences and deferred/repeating calls for one world. Waiting costs
 // nothing per frame: waits sit in time-ordered heaps and only due entries are touched.
 
+#include "platform/core/SlotMap.h"
 #include "platform/sequence/Sequence.h"
+#include "platform/sequence/SequenceOwner.h"
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <unordered_map>
 #include <vector>
 
 namespace platform {
-
-class Component;
 
 struct InvokeId {
   std::uint32_t slot = 0;
@@ -30,50 +29,53 @@ class Scheduler {
   // Clocks the scheduler reads; the world keeps them current.
   void setClock(const double* scaledTime, const double* realTime, const std::uint64_t* frame);
 
-  SequenceId start(Component* owner, Sequence sequence);
+  SequenceId start(SequenceOwner* owner, Sequence sequence);
   void stop(SequenceId id);
   bool isRunning(SequenceId id) const;
-  void dropSequencesOf(Component* owner);  // deactivation or destruction
+  // Deactivation and destruction call these for every component they reach: an owner
+  // with nothing here costs a flag test.
+  void dropSequencesOf(SequenceOwner* owner) {
+    if (owner && owner->hasSequences_) dropOwnedSequences(owner);
+  }
 
-  InvokeId invoke(Component* owner, double delay, double repeatRate, std::function<void()> fn);
+  InvokeId invoke(SequenceOwner* owner, double delay, double repeatRate, std::function<void()> fn);
   void cancel(InvokeId id);
-  void cancelInvokesOf(Component* owner);
-  bool hasInvokes(const Component* owner) const;
+  void cancelInvokesOf(SequenceOwner* owner) {
+    if (owner && owner->hasInvokes_) cancelOwnedInvokes(owner);
+  }
+  bool hasInvokes(const SequenceOwner* owner) const;
 
   void resumeFrame();      // the frame's resumption phase
   void resumeFixedStep();  // after each fixed step's physics
 
-  std::size_t liveSequences() const { return liveSequences_; }
+  std::size_t liveSequences() const { return seqs_.size(); }
 
   // Used by the awaitables.
-  void suspendScaled(std::uint32_t slot, double seconds);
-  void suspendRealtime(std::uint32_t slot, double seconds);
-  void suspendFrame(std::uint32_t slot);
-  void suspendFixedStep(std::uint32_t slot);
-  void suspendUntil(std::uint32_t slot, std::function<bool()> condition);
+  void suspendScaled(SequenceId id, double seconds);
+  void suspendRealtime(SequenceId id, double seconds);
+  void suspendFrame(SequenceId id);
+  void suspendFixedStep(SequenceId id);
+  void suspendUntil(SequenceId id, std::function<bool()> condition);
 
  private:
   // Each owner's sequences and calls form a list through their slots, so dropping
   // them all or one costs only what the owner has.
+  static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
   struct SeqSlot {
     Sequence::Handle handle;
-    Component* owner = nullptr;
-    std::uint32_t prev = 0xFFFFFFFFu;
-    std::uint32_t next = 0xFFFFFFFFu;
-    std::uint32_t generation = 1;
-    bool live = false;
+    SequenceOwner* owner = nullptr;
+    std::uint32_t prev = kNone;
+    std::uint32_t next = kNone;
     bool running = false;
     bool dropRequested = false;
     std::function<bool()> condition;
   };
   struct InvokeSlot {
     std::function<void()> fn;
-    Component* owner = nullptr;
-    std::uint32_t prev = 0xFFFFFFFFu;
-    std::uint32_t next = 0xFFFFFFFFu;
+    SequenceOwner* owner = nullptr;
+    std::uint32_t prev = kNone;
+    std::uint32_t next = kNone;
     double rate = -1.0;
-    std::uint32_t generation = 1;
-    bool live = false;
     bool firing = false;
     bool cancelled = false;
   };
@@ -103,32 +105,39 @@ class Scheduler {
     std::vector<Entry> pending_;
   };
 
-  void resume(std::uint32_t slot);
+  void dropOwnedSequences(SequenceOwner* owner);
+  void cancelOwnedInvokes(SequenceOwner* owner);
+  void resume(std::uint32_t slot, SeqSlot& s);
   void release(std::uint32_t slot);
-  void fire(std::uint32_t slot);
+  bool fire(std::uint32_t slot, InvokeSlot& s);  // false once the call has ended
   void releaseInvoke(std::uint32_t slot);
+  void releaseInvoke(std::uint32_t slot, InvokeSlot& s);
   Entry entry(double when, std::uint32_t slot, std::uint32_t gen, bool invoke);
   template <class Slots>
   static void link(Slots& slots, std::uint32_t& head, std::uint32_t slot);
   template <class Slots>
   static void unlink(Slots& slots, std::uint32_t& head, std::uint32_t slot);
   template <class Slots>
-  void unlinkOwned(Slots& slots, std::unordered_map<const Component*, std::uint32_t>& heads,
-                   std::uint32_t slot, bool Component::*flag);
+  void unlinkOwned(Slots& slots, std::unordered_map<const SequenceOwner*, std::uint32_t>& heads,
+                   std::uint32_t slot, bool SequenceOwner::*flag);
+  SeqSlot* liveSeq(std::uint32_t slot, std::uint32_t generation) {
+    return seqs_.find(SlotId{slot, generation});
+  }
+  InvokeSlot* liveInvoke(std::uint32_t slot, std::uint32_t generation) {
+    return invokes_.find(SlotId{slot, generation});
+  }
 
-  std::deque<SeqSlot> seqs_;
-  std::vector<std::uint32_t> freeSeqs_;
-  std::deque<InvokeSlot> invokes_;
-  std::vector<std::uint32_t> freeInvokes_;
+  // Entries stay in place while sequences and calls start from inside others.
+  SlotMap<SeqSlot> seqs_;
+  SlotMap<InvokeSlot> invokes_;
   Queue scaled_;
   Queue real_;
   std::vector<Entry> nextFrame_;
   std::vector<Entry> nextFixed_;
   std::vector<Entry> until_;
-  std::unordered_map<const Component*, std::uint32_t> seqHeads_;
-  std::unordered_map<const Component*, std::uint32_t> invokeHeads_;
+  std::unordered_map<const SequenceOwner*, std::uint32_t> seqHeads_;
+  std::unordered_map<const SequenceOwner*, std::uint32_t> invokeHeads_;
   std::uint64_t order_ = 0;
-  std::size_t liveSequences_ = 0;
   const double* scaledTime_ = nullptr;
   const double* realTime_ = nullptr;
   const std::uint64_t* frame_ = nullptr;

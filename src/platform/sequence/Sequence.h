@@ -19,6 +19,7 @@ class Sequence {
   struct promise_type {
     Scheduler* scheduler = nullptr;
     std::uint32_t slot = 0;
+    std::uint32_t generation = 0;
 
     Sequence get_return_object() {
       return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));

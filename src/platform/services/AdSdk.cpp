@@ -10,42 +10,10 @@
 
 namespace platform {
 
-const char* adFormatName(AdFormat format) {
-  switch (format) {
-    case AdFormat::Banner: return "banner";
-    case AdFormat::Interstitial: return "interstitial";
-    case AdFormat::Rewarded: return "rewarded";
-    case AdFormat::AppOpen: return "appopen";
-  }
-  return "?";
-}
-
 namespace {
 
-const char* sizeName(BannerSize s) {
-  switch (s) {
-    case BannerSize::Standard: return "standard";
-    case BannerSize::Smart: return "smart";
-    case BannerSize::MediumRectangle: return "mediumrectangle";
-  }
-  return "?";
-}
-
-const char* positionName(BannerPosition p) {
-  switch (p) {
-    case BannerPosition::Top: return "top";
-    case BannerPosition::Bottom: return "bottom";
-    case BannerPosition::TopLeft: return "topleft";
-    case BannerPosition::TopRight: return "topright";
-    case BannerPosition::BottomLeft: return "bottomleft";
-    case BannerPosition::BottomRight: return "bottomright";
-    case BannerPosition::Center: return "center";
-  }
-  return "?";
-}
-
 std::string line(const FullScreenAd& ad, std::string_view verb) {
-  return std::string(adFormatName(ad.format())) + "." + std::string(verb) + " unit=" + ad.unit() +
+  return enumLowerName(ad.format()) + "." + std::string(verb) + " unit=" + ad.unit() +
          " id=" + std::to_string(ad.id());
 }
 
@@ -78,7 +46,7 @@ std::string AdCore::loadError(AdFill fill, const std::string& configured) const 
 template <class Ad>
 void AdCore::load(AdFormat format, std::string unit,
                   std::function<void(std::shared_ptr<Ad>)> onLoaded, AdErrorHandler onFailed) {
-  const std::string name = adFormatName(format);
+  const std::string name = enumLowerName(format);
   add(name + ".load unit=" + unit);
   const FullScreenConfig& cfg = configFor(format);
   std::string error = loadError(cfg.fill, cfg.loadError);
@@ -100,8 +68,8 @@ std::shared_ptr<BannerView> AdCore::createBanner(std::string unit, BannerSize si
                                                  BannerPosition pos) {
   auto banner = std::make_shared<BannerView>(key(), weak_from_this(), nextId++, std::move(unit),
                                              size, pos);
-  add("banner.create " + banner->describe() + " size=" + sizeName(size) +
-      " position=" + positionName(pos));
+  add("banner.create " + banner->describe() + " size=" + enumLowerName(size) +
+      " position=" + enumLowerName(pos));
   std::erase_if(banners, [](const std::weak_ptr<BannerView>& w) { return w.expired(); });
   banners.push_back(banner);
   return banner;
@@ -130,7 +98,7 @@ void AdCore::show(FullScreenAd& adRef, AdRewardHandler onReward) {
   std::shared_ptr<FullScreenAd> ad = adRef.shared_from_this();
   add(line(*ad, "show"));
   if (ad->destroyed_) {
-    log::warningf("{} advert {} was destroyed; show ignored", adFormatName(ad->format()), ad->id());
+    log::warningf("{} advert {} was destroyed; show ignored", enumLowerName(ad->format()), ad->id());
     return;
   }
   const FullScreenConfig cfg = configFor(ad->format());

@@ -23,6 +23,9 @@ namespace platform {
 
 class AdSdk final : public System {
  public:
+  // Built on first use: with the default AdSdkConfig, where every advert fills.
+  static constexpr bool kBuiltOnFirstUse = true;
+
   template <class Ad>
   using Loaded = std::function<void(std::shared_ptr<Ad>)>;
 

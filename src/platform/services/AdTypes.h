@@ -13,11 +13,10 @@ namespace ad_detail {
 struct AdCore;
 }
 
-enum class AdFormat : std::uint8_t { Banner, Interstitial, Rewarded, AppOpen };
-const char* adFormatName(AdFormat format);  // "banner", "interstitial", "rewarded", "appopen"
-
-enum class BannerSize : std::uint8_t { Standard, Smart, MediumRectangle };
-HG_ENUM(BannerPosition, Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center);
+// The recorded calls name these in lower case: "appopen", "mediumrectangle", "topleft".
+HG_ENUM(AdFormat, Banner, Interstitial, Rewarded, AppOpen)
+HG_ENUM(BannerSize, Standard, Smart, MediumRectangle)
+HG_ENUM(BannerPosition, Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center)
 
 struct AdReward {
   double amount = 0.0;

@@ -26,6 +26,9 @@ struct ConsentRequestParams {
 
 class Consent final : public System {
  public:
+  // Built on first use: with the default ConsentConfig, where the player grants consent.
+  static constexpr bool kBuiltOnFirstUse = true;
+
   using InfoDone = std::function<void(const std::optional<std::string>& error)>;
   using FormDone = std::function<void(const std::string& error)>;  // empty on success
 

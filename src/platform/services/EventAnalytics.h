@@ -37,6 +37,9 @@ struct AnalyticsParam {
 
 class EventAnalytics final : public System {
  public:
+  // Built on first use: with the default EventAnalyticsConfig, where the dependencies are there.
+  static constexpr bool kBuiltOnFirstUse = true;
+
   using DependencyCallback = std::function<void(DependencyStatus)>;
 
   explicit EventAnalytics(World& world);

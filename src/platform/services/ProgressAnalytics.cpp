@@ -11,39 +11,6 @@ namespace {
 
 constexpr std::size_t kMaxEvents = 100000;
 
-const char* statusName(ProgressionStatus s) {
-  switch (s) {
-    case ProgressionStatus::Start: return "Start";
-    case ProgressionStatus::Complete: return "Complete";
-    case ProgressionStatus::Fail: return "Fail";
-  }
-  return "?";
-}
-
-const char* actionName(AdAction a) {
-  switch (a) {
-    case AdAction::Clicked: return "Clicked";
-    case AdAction::Show: return "Show";
-    case AdAction::FailedShow: return "FailedShow";
-    case AdAction::RewardReceived: return "RewardReceived";
-    case AdAction::Request: return "Request";
-    case AdAction::Loaded: return "Loaded";
-  }
-  return "?";
-}
-
-const char* typeName(AdType t) {
-  switch (t) {
-    case AdType::Video: return "Video";
-    case AdType::RewardedVideo: return "RewardedVideo";
-    case AdType::Playable: return "Playable";
-    case AdType::Interstitial: return "Interstitial";
-    case AdType::OfferWall: return "OfferWall";
-    case AdType::Banner: return "Banner";
-  }
-  return "?";
-}
-
 }  // namespace
 
 ProgressAnalytics::ProgressAnalytics(World& world) : record_(world.system<CallRecord>()) {}
@@ -64,7 +31,7 @@ void ProgressAnalytics::initialize() {
 void ProgressAnalytics::progressionEvent(ProgressionStatus status, std::string_view p1,
                                          std::string_view p2, std::string_view p3,
                                          std::optional<int> score) {
-  std::string text = fmt::format("progression {} {}", statusName(status), p1);
+  std::string text = fmt::format("progression {} {}", enumName(status), p1);
   if (!p2.empty()) text += fmt::format(":{}", p2);
   if (!p2.empty() && !p3.empty()) text += fmt::format(":{}", p3);
   if (score) text += fmt::format(" score={}", *score);
@@ -79,7 +46,7 @@ void ProgressAnalytics::designEvent(std::string_view name, double value) {
 
 void ProgressAnalytics::adEvent(AdAction action, AdType type, std::string_view network,
                                 std::string_view placement) {
-  add(fmt::format("adevent {} {} network={} placement={}", actionName(action), typeName(type),
+  add(fmt::format("adevent {} {} network={} placement={}", enumName(action), enumName(type),
                   network, placement));
 }
 

@@ -5,6 +5,7 @@
 // kept too (the game's wrapper passes everything through); initialized() tells them
 // apart for tests that care. Main thread only.
 
+#include "platform/content/Enum.h"
 #include "platform/core/World.h"
 
 #include <cstdint>
@@ -17,12 +18,15 @@ namespace platform {
 
 class CallRecord;
 
-enum class ProgressionStatus : std::uint8_t { Start, Complete, Fail };
-enum class AdAction : std::uint8_t { Clicked, Show, FailedShow, RewardReceived, Request, Loaded };
-enum class AdType : std::uint8_t { Video, RewardedVideo, Playable, Interstitial, OfferWall, Banner };
+HG_ENUM(ProgressionStatus, Start, Complete, Fail)
+HG_ENUM(AdAction, Clicked, Show, FailedShow, RewardReceived, Request, Loaded)
+HG_ENUM(AdType, Video, RewardedVideo, Playable, Interstitial, OfferWall, Banner)
 
 class ProgressAnalytics final : public System {
  public:
+  // Built on first use: a world records the events sent to it.
+  static constexpr bool kBuiltOnFirstUse = true;
+
   explicit ProgressAnalytics(World& world);
 
   void initialize();

@@ -9,6 +9,9 @@ namespace platform {
 
 class ScreenCover final : public System {
  public:
+  // Built on first use: the slot starts free.
+  static constexpr bool kBuiltOnFirstUse = true;
+
   explicit ScreenCover(World& world) : world_(world) {}
 
   // A full-screen advert is about to open or is open.

@@ -41,6 +41,9 @@ struct SecondShowCallbacks {
 
 class SecondAdNetwork final : public System {
  public:
+  // Built on first use: on, with the default SecondNetworkConfig.
+  static constexpr bool kBuiltOnFirstUse = true;
+
   explicit SecondAdNetwork(World& world);
   ~SecondAdNetwork() override;
 

@@ -78,9 +78,7 @@ std::vector<std::string_view> ServiceConfig::keys() {
 bool ServiceConfig::apply(std::string_view key, std::string_view value, std::string& error) {
   double seconds = 0.0;
   if (key == "network") {
-    if (value == "none") network = Reachability::NotReachable;
-    else if (value == "carrier") network = Reachability::ViaCarrier;
-    else if (value == "lan") network = Reachability::ViaLocalNetwork;
+    if (auto r = reachabilityFromWord(value)) network = *r;
     else return badValue(error, key, value, "none, carrier or lan");
   } else if (key == "ping") {
     if (value == "none") pingLatency.reset();

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/device/CallRecord.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/prefs/PrefsService.h"
 
 #include <fmt/core.h>
 
@@ -37,7 +38,7 @@ std::string escaped(std::string_view s) {
 Timeline::Timeline(World& world)
     : world_(world), mainThread_(std::this_thread::get_id()), self_(std::make_shared<Timeline*>(this)) {
   world_.addObserver(&observer_);
-  attachPrefs(world_.prefs());
+  attachPrefs(world_.system<PrefsService>().store());
   logListener_ = log::addListener([this](const LogLine& line) {
     switch (line.level) {
       case LogLevel::Info: record(timeline_kind::log, line.text); break;

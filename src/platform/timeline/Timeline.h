@@ -2,7 +2,8 @@
 // A per-world record of what happened, in order, with game time, real time and frame:
 // scene loads, activations, time-scale changes, app cover, preference writes, log lines,
 // device and service calls, and whatever other layers report through record() or the
-// adapters below. Made with world.system<Timeline>(), it attaches itself at once.
+// adapters below. Installed with world.addSystem<Timeline>() (a world records nothing
+// unless asked, so looking up a missing timeline is a fault); it attaches at once.
 //
 // Kinds are short strings, so a layer can add its own; the common ones are in
 // timeline_kind. The log is process-wide: with several worlds alive, each timeline sees
@@ -63,8 +64,8 @@ class Timeline final : public System {
 
   // Stops listening to the world, the log, the prefs store and the call record.
   void detach();
-  // Listens to another prefs store (after world.setPrefs). The store has one write
-  // listener; this replaces any other.
+  // Listens to another prefs store (one handed to PrefsService later). The store has
+  // one write listener; this replaces any other.
   void attachPrefs(Prefs& prefs);
   // Entries of this kind are not recorded (the one-per-second ping, say).
   void setIgnored(std::string_view kind, bool ignored);

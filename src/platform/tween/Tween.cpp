@@ -13,15 +13,9 @@ TweenSystem::~TweenSystem() = default;
 
 Tween TweenSystem::add(Object* target, std::unique_ptr<TweenTrack> track, float duration) {
   if (!target) return {};
-  std::uint32_t slot;
-  if (!free_.empty()) {
-    slot = free_.back();
-    free_.pop_back();
-  } else {
-    slot = static_cast<std::uint32_t>(slots_.size());
-    slots_.emplace_back();
-    actions_.emplace_back();
-  }
+  const SlotId id = slots_.insert();
+  const std::uint32_t slot = id.slot;
+  if (slot >= actions_.size()) actions_.resize(slot + 1);
   Slot& s = slots_[slot];
   s.track = std::move(track);
   s.target = Ref<Object>(target);
@@ -34,36 +28,24 @@ Tween TweenSystem::add(Object* target, std::unique_ptr<TweenTrack> track, float 
   s.loopsDone = 0;
   s.ease = Ease::OutQuad;
   s.loopType = LoopType::Restart;
-  s.live = true;
   s.started = false;
-  order_.emplace_back(slot, s.generation);
-  ++live_;
-  return Tween(this, slot, s.generation);
+  order_.push_back(id);
+  return Tween(this, slot, id.generation);
 }
 
 TweenSystem::Slot* TweenSystem::get(std::uint32_t slot, std::uint32_t gen) {
-  if (slot >= slots_.size()) return nullptr;
-  Slot& s = slots_[slot];
-  return s.live && s.generation == gen ? &s : nullptr;
+  return slots_.find(SlotId{slot, gen});
 }
 
 void TweenSystem::release(std::uint32_t slot) {
-  Slot& s = slots_[slot];
-  if (!s.live) return;
-  s.live = false;
-  s.generation = s.generation + 1 == 0 ? 1 : s.generation + 1;
-  s.track.reset();
-  s.target.reset();
-  s.targetKey = nullptr;
+  if (!slots_.isLive(slot)) return;
   actions_[slot] = Actions{};
-  free_.push_back(slot);
-  --live_;
+  slots_.erase(slot);
   ++releasedSinceCompaction_;
 }
 
-bool TweenSystem::advance(std::uint32_t slot) {
-  Slot& s = slots_[slot];
-  const std::uint32_t gen = s.generation;
+bool TweenSystem::advance(SlotId id, Slot& s) {
+  const std::uint32_t slot = id.slot;
   if (!s.target.get()) {
     release(slot);
     return false;
@@ -78,15 +60,14 @@ bool TweenSystem::advance(std::uint32_t slot) {
     if (actions_[slot].onStart) {
       auto fn = actions_[slot].onStart;
       fn();
-      if (!get(slot, gen) || !slots_[slot].target.get()) return false;
-      return advanceStarted(slot, sinceStart);
+      // The action may have ended this tween or its target.
+      if (!slots_.contains(id) || !s.target.get()) return false;
     }
   }
-  return advanceStarted(slot, sinceStart);
+  return advanceStarted(slot, s, sinceStart);
 }
 
-bool TweenSystem::advanceStarted(std::uint32_t slot, double sinceStart) {
-  Slot& s = slots_[slot];
+bool TweenSystem::advanceStarted(std::uint32_t slot, Slot& s, double sinceStart) {
   const double duration = static_cast<double>(s.duration);
   bool finished = duration <= 0.0;
   double local = 0.0;
@@ -117,21 +98,21 @@ bool TweenSystem::advanceStarted(std::uint32_t slot, double sinceStart) {
 void TweenSystem::update() {
   // Tweens created by callbacks during this pass get their first update in it too.
   for (std::size_t i = 0; i < order_.size(); ++i) {
-    const auto [slot, gen] = order_[i];
-    if (get(slot, gen)) advance(slot);
+    const SlotId id = order_[i];
+    if (Slot* s = slots_.find(id)) advance(id, *s);
   }
   if (releasedSinceCompaction_ == 0) return;
   releasedSinceCompaction_ = 0;
-  std::erase_if(order_, [this](const auto& e) { return !get(e.first, e.second); });
+  std::erase_if(order_, [this](SlotId id) { return !slots_.contains(id); });
 }
 
 int TweenSystem::kill(const Object* target) {
   if (!target) return 0;
   int n = 0;
-  for (const auto& [slot, gen] : order_) {
-    Slot* s = get(slot, gen);
+  for (const SlotId id : order_) {
+    Slot* s = slots_.find(id);
     if (s && s->targetKey == target) {
-      release(slot);
+      release(id.slot);
       ++n;
     }
   }

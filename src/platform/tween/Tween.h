@@ -5,6 +5,8 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/core/SlotMap.h"
+#include "platform/core/World.h"
 #include "platform/tween/Ease.h"
 
 #include <cstdint>
@@ -14,7 +16,6 @@
 
 namespace platform {
 
-class World;
 class GameObject;
 class Transform;
 class TweenSystem;
@@ -78,10 +79,13 @@ class Tween {
   std::uint32_t gen_ = 0;
 };
 
-class TweenSystem {
+class TweenSystem final : public System {
  public:
+  // Built on first use: a world runs the tweens made on it, and none before the first.
+  static constexpr bool kBuiltOnFirstUse = true;
+
   explicit TweenSystem(World& world);
-  ~TweenSystem();
+  ~TweenSystem() override;
   TweenSystem(const TweenSystem&) = delete;
   TweenSystem& operator=(const TweenSystem&) = delete;
 
@@ -101,9 +105,10 @@ class TweenSystem {
 
   // Stops every tween that belongs to target; values stay where they are.
   int kill(const Object* target);
-  std::size_t activeCount() const { return live_; }
+  std::size_t activeCount() const { return slots_.size(); }
 
-  void update();  // once per frame, by the world
+  void update();  // once per frame, after sequences and due calls
+  void afterSequences(World&) override { update(); }
 
  private:
   friend class Tween;
@@ -116,18 +121,16 @@ class TweenSystem {
     float delay = 0.0f;
     int loops = 1;
     int loopsDone = 0;
-    std::uint32_t generation = 1;
     Ease ease = Ease::OutQuad;
     LoopType loopType = LoopType::Restart;
-    bool live = false;
     bool started = false;
   };
 
   Tween add(Object* target, std::unique_ptr<TweenTrack> track, float duration);
   Slot* get(std::uint32_t slot, std::uint32_t gen);
   void release(std::uint32_t slot);
-  bool advance(std::uint32_t slot);  // false when the tween has ended
-  bool advanceStarted(std::uint32_t slot, double sinceStart);
+  bool advance(SlotId id, Slot& s);  // false when the tween has ended
+  bool advanceStarted(std::uint32_t slot, Slot& s, double sinceStart);
 
   struct Actions {
     std::function<void()> onStart;
@@ -135,14 +138,10 @@ class TweenSystem {
   };
 
   World& world_;
-  // Indexed, never pointed into across a callback: actions may add tweens, which can
-  // move the storage.
-  std::vector<Slot> slots_;
-  std::vector<Actions> actions_;  // apart from the slots: the per-frame pass never reads them
+  SlotMap<Slot> slots_;
+  std::vector<Actions> actions_;  // by slot, apart: the per-frame pass never reads them
   std::size_t releasedSinceCompaction_ = 0;
-  std::vector<std::uint32_t> free_;
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> order_;  // creation order
-  std::size_t live_ = 0;
+  std::vector<SlotId> order_;  // creation order
 };
 
 }  // namespace platform

@@ -17,6 +17,9 @@ struct Screen {
 
 class ScreenSystem final : public System {
  public:
+  // Built on first use: a world with no window keeps the phone's landscape size.
+  static constexpr bool kBuiltOnFirstUse = true;
+
   explicit ScreenSystem(World& world);
 
   const Screen& screen() const { return screen_; }

@@ -44,6 +44,9 @@ struct ClickResult {
 
 class UiSystem final : public System {
  public:
+  // Built on first use: a world routes touches from the first one on.
+  static constexpr bool kBuiltOnFirstUse = true;
+
   explicit UiSystem(World& world);
 
   // A click on the widget's centre, as a touch there would give it; every check but

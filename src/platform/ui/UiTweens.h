@@ -1,7 +1,7 @@
 #pragma once
 // Fade and fill tweens on widgets. Each tween belongs to the widget component: it
-// dies with it, and world.tweens().kill(&widget) stops it. Values go through the
-// widgets' setters, so fill changes reach the UI observers.
+// dies with it, and world.system<TweenSystem>().kill(&widget) stops it. Values go
+// through the widgets' setters, so fill changes reach the UI observers.
 
 #include "platform/tween/Tween.h"
 

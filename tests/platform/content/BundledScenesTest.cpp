@@ -5,6 +5,7 @@
 
 #include "register_game.h"
 
+#include "platform/prefs/PrefsService.h"
 #include "platform/RegisterPlatform.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/prefs/MemoryPrefs.h"
@@ -40,7 +41,7 @@ struct RenamedGame {
     register_platform(registry);
     game::register_game(registry);
     world.setRegistry(&registry);
-    world.setPrefs(&store);
+    world.system<platform::PrefsService>().setStore(&store);
     ServiceConfig{}.applyTo(world);
     world.setSceneSource(std::make_shared<ContentSceneSource>(content.dir(), registry));
     log::clear();

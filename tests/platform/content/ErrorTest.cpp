@@ -41,7 +41,7 @@ Case D(const char* what, const std::string& doc, const std::string& path, const 
 std::vector<Finding> checkText(const TempContent& content, const std::string& text) {
   std::vector<Finding> findings;
   Catalogue cat;
-  cat.layers[8] = "Horse";
+  cat.layers.setLayerName(8, "Horse");
   auto build = prepareSceneText(content.dir(), "scenes/t.json", text, testRegistry(), cat, findings);
   EXPECT_FALSE(build);
   return findings;
@@ -291,8 +291,8 @@ TEST(ContentErrors, CatalogueProblemsLeaveNoScenes) {
                                        findings);
   EXPECT_TRUE(findings.empty()) << joinLines(findings);
   EXPECT_EQ(cat.sceneIndex("A"), 0);
-  EXPECT_EQ(cat.layerIndex("Horse"), 8);
-  EXPECT_EQ(cat.layerIndex("Ignore Raycast"), 2);
+  EXPECT_EQ(cat.layers.nameToLayer("Horse"), 8);
+  EXPECT_EQ(cat.layers.nameToLayer("Ignore Raycast"), 2);
 }
 
 }  // namespace

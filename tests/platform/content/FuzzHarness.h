@@ -22,7 +22,7 @@ inline const Registry& fuzzRegistry() {
 inline const Catalogue& fuzzCatalogue() {
   static const Catalogue c = [] {
     Catalogue cat;
-    cat.layers[8] = "Horse";
+    cat.layers.setLayerName(8, "Horse");
     return cat;
   }();
   return c;

@@ -1,6 +1,7 @@
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/prefs/PrefsService.h"
 #include "platform/services/AdSdk.h"
 #include "platform/timeline/Timeline.h"
 
@@ -28,7 +29,7 @@ class Script : public Behaviour {
 
 struct TimelineWorld {
   World world;
-  Timeline& timeline = world.system<Timeline>();
+  Timeline& timeline = world.addSystem<Timeline>();
   TimelineWorld() {
     auto scenes = std::make_shared<CodeSceneSource>();
     scenes->add("00_Start", [](World&) {});
@@ -82,7 +83,7 @@ TEST(Timeline, PrintsOneLinePerEntry) {
 
 TEST(Timeline, HearsTheDeviceTheServicesAndTheAppCover) {
   World world;
-  Timeline& timeline = world.system<Timeline>();
+  Timeline& timeline = world.addSystem<Timeline>();
   world.system<Device>().vibrate();
   world.system<Device>().openUrl("mailto:someone@example.com");
   std::shared_ptr<InterstitialAd> ad;
@@ -105,7 +106,7 @@ TEST(Timeline, HearsTheDeviceTheServicesAndTheAppCover) {
 
 TEST(Timeline, QueriesSinceLastAndIgnoredKinds) {
   World world;
-  Timeline& timeline = world.system<Timeline>();
+  Timeline& timeline = world.addSystem<Timeline>();
   timeline.setIgnored("ping", true);
   world.system<Device>().ping("example.org");
   timeline.record("input", "tap 10,20");
@@ -124,7 +125,7 @@ TEST(Timeline, QueriesSinceLastAndIgnoredKinds) {
 
 TEST(Timeline, AnotherThreadsRecordArrivesInTheNextTick) {
   World world;
-  Timeline& timeline = world.system<Timeline>();
+  Timeline& timeline = world.addSystem<Timeline>();
   std::thread([&] { timeline.record("analytics", "from a worker"); }).join();
   EXPECT_FALSE(timeline.contains("analytics", "from a worker"));
   world.step();
@@ -133,9 +134,9 @@ TEST(Timeline, AnotherThreadsRecordArrivesInTheNextTick) {
 
 TEST(Timeline, StopsListeningWhenDetached) {
   World world;
-  Timeline& timeline = world.system<Timeline>();
+  Timeline& timeline = world.addSystem<Timeline>();
   timeline.detach();
-  world.prefs().setInt("Coins", 1);
+  world.system<PrefsService>().store().setInt("Coins", 1);
   world.setTimeScale(0.0f);
   world.system<Device>().vibrate();
   log::info("after detach");

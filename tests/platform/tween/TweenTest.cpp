@@ -18,7 +18,7 @@ struct TweenWorld {
   Value* value = world.createObject("o")->addComponent<Value>();
   Tween fade(float to, float duration) {
     Value* t = value;
-    return world.tweens().to<float>(
+    return world.system<TweenSystem>().to<float>(
         t, [t] { return t->v; }, [t](float x) { t->v = x; }, to, duration);
   }
 };
@@ -64,7 +64,7 @@ TEST(Tween, TwoTweensOnOneValueBothApplyTheLaterWins) {
   w.fade(-1.0f, 1.0f).setEase(Ease::Linear);
   w.world.run(0.5);
   EXPECT_LT(w.value->v, 0.0f);
-  EXPECT_EQ(w.world.tweens().activeCount(), 2u);
+  EXPECT_EQ(w.world.system<TweenSystem>().activeCount(), 2u);
 }
 
 TEST(Tween, FrozenAtTimeScaleZero) {
@@ -86,7 +86,7 @@ TEST(Tween, KillRunsNoActionAndLeavesTheValue) {
   w.fade(1.0f, 1.0f).onComplete([&] { completed = true; });
   w.world.run(0.5);
   const float held = w.value->v;
-  EXPECT_EQ(w.world.tweens().kill(w.value), 1);
+  EXPECT_EQ(w.world.system<TweenSystem>().kill(w.value), 1);
   w.world.run(1.0);
   EXPECT_FALSE(completed);
   EXPECT_FLOAT_EQ(w.value->v, held);
@@ -100,7 +100,7 @@ TEST(Tween, DestroyedTargetDropsSilently) {
   w.world.destroy(&w.value->gameObject());
   w.world.run(2.0);
   EXPECT_FALSE(completed);
-  EXPECT_EQ(w.world.tweens().activeCount(), 0u);
+  EXPECT_EQ(w.world.system<TweenSystem>().activeCount(), 0u);
 }
 
 TEST(Tween, LoopsRestartAndCount) {
@@ -116,14 +116,14 @@ TEST(Tween, LoopsRestartAndCount) {
   TweenWorld inf;
   inf.fade(1.0f, 0.5f).setLoops(-1);
   inf.world.run(10.0);
-  EXPECT_EQ(inf.world.tweens().activeCount(), 1u);
+  EXPECT_EQ(inf.world.system<TweenSystem>().activeCount(), 1u);
 }
 
 TEST(Tween, RotationTakesTheShortestWay) {
   World world;
   GameObject* o = world.createObject("o");
   o->transform().setRotation(math::euler(0, 350, 0));
-  world.tweens().rotate(*o, math::euler(0, 10, 0), 1.0f).setEase(Ease::Linear);
+  world.system<TweenSystem>().rotate(*o, math::euler(0, 10, 0), 1.0f).setEase(Ease::Linear);
   world.run(0.5);
   const float y = o->transform().eulerAngles().y;
   EXPECT_TRUE(std::fabs(y - 0.0f) < 0.5f || std::fabs(y - 360.0f) < 0.5f) << y;
@@ -132,12 +132,12 @@ TEST(Tween, RotationTakesTheShortestWay) {
 TEST(Tween, MoveScalesAndDelays) {
   World world;
   GameObject* o = world.createObject("o");
-  world.tweens().move(*o, Vec3(10, 0, 0), 1.0f).setEase(Ease::Linear).setDelay(1.0f);
+  world.system<TweenSystem>().move(*o, Vec3(10, 0, 0), 1.0f).setEase(Ease::Linear).setDelay(1.0f);
   world.run(1.0);
   EXPECT_NEAR(o->transform().position().x, 0.0f, 1e-4);
   world.run(0.5);
   EXPECT_NEAR(o->transform().position().x, 5.0f, 0.2f);
-  world.tweens().scale(*o, Vec3(2.0f), 0.5f);
+  world.system<TweenSystem>().scale(*o, Vec3(2.0f), 0.5f);
   world.run(1.0);
   EXPECT_FLOAT_EQ(o->transform().localScale().x, 2.0f);
 }
