@@ -119,6 +119,22 @@ bool Session::start(std::string_view scene) {
   return w.loadSceneNow(index);
 }
 
+bool Session::startAt(const StartPoint& point) {
+  int mode = point.mode;
+  // Starting straight at a gameplay scene: the mode the mode selection would have stored.
+  if (mode <= 0) {
+    if (point.scene == "08_GamePlay") mode = 1;
+    if (point.scene == "09_StoryMode") mode = 2;
+    if (point.scene == "10_EquestrainMode") mode = 3;
+  }
+  if (mode > 0) prefs_->setInt("SceneNumber", mode);
+  if (point.level > 0) {
+    prefs_->setInt("FirstPlay", 1);
+    prefs_->setInt("Level_Number", point.level);
+  }
+  return start(point.scene);
+}
+
 void Session::printNewEntries(std::ostream& out) {
   if (!world_) return;
   Timeline& tl = timeline();

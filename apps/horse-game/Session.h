@@ -31,6 +31,14 @@ struct SessionSettings {
   platform::ServiceConfig services;
 };
 
+// Where a run starts: a scene by name or index, with the mode and level the menus would
+// have stored on the way there.
+struct StartPoint {
+  std::string scene = "09_StoryMode";
+  int mode = 0;   // 0: the mode of the gameplay scene named, if it is one
+  int level = 0;  // 0: whatever the store holds
+};
+
 class Session {
  public:
   explicit Session(SessionSettings settings);
@@ -41,6 +49,8 @@ class Session {
   // A fresh world on the same store, then the scene by name or index. False (logged)
   // when the scene is unknown or its content is broken.
   bool start(std::string_view scene);
+  // Stores the start point's mode and level first, as the menus would, then starts.
+  bool startAt(const StartPoint& point);
 
   platform::World& world() { return *world_; }
   bool hasWorld() const { return world_ != nullptr; }

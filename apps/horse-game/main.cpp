@@ -3,6 +3,9 @@
 #include "horse-game/Scenario.h"
 #include "horse-game/ScriptedPlayer.h"
 #include "horse-game/Session.h"
+#ifdef HG_HAVE_WINDOW
+#include "horse-game/WindowCommand.h"
+#endif
 
 #include "register_game.h"
 
@@ -67,15 +70,7 @@ int play(const std::string& contentDir, const std::string& dataDir, bool fresh, 
   platform::log::setConsole(false);  // log lines come out through the timeline
   app::Session session(std::move(settings));
   std::cout << "store: " << session.storeDescription() << "\n";
-  // Starting straight at a gameplay scene: the mode the mode selection would have stored.
-  if (scene == "08_GamePlay") session.prefs().setInt("SceneNumber", 1);
-  if (scene == "09_StoryMode") session.prefs().setInt("SceneNumber", 2);
-  if (scene == "10_EquestrainMode") session.prefs().setInt("SceneNumber", 3);
-  if (level > 0) {
-    session.prefs().setInt("FirstPlay", 1);
-    session.prefs().setInt("Level_Number", level);
-  }
-  if (!session.start(scene)) {
+  if (!session.startAt(app::StartPoint{scene, 0, level})) {
     std::cerr << "horse-game play: scene '" << scene << "' could not be started\n";
     return 1;
   }
@@ -95,6 +90,20 @@ int play(const std::string& contentDir, const std::string& dataDir, bool fresh, 
             << ", Level_Number: " << session.prefs().getInt("Level_Number") << "\n";
   return player.levelsWon() >= levels ? 0 : 1;
 }
+
+#ifdef HG_HAVE_WINDOW
+int playInWindow(app::WindowOptions options, const std::string& contentDir, const ServiceSwitches& services,
+                 const std::string& size) {
+  options.session.contentDir = contentDir;
+  std::string error;
+  if (!services.apply(options.session.services, error) ||
+      !app::parseWindowSize(size, options.width, options.height, error)) {
+    std::cerr << "horse-game window: " << error << "\n";
+    return 2;
+  }
+  return app::runWindow(std::move(options));
+}
+#endif
 
 int runScenarios(const std::string& contentDir, const std::vector<std::string>& files) {
   app::SessionSettings settings;
@@ -171,6 +180,25 @@ int main(int argc, char** argv) {
   validateCmd->add_option("content_dir", validateDir, "The content folder (default: the bundled one)")
       ->check(CLI::ExistingDirectory);
 
+#ifdef HG_HAVE_WINDOW
+  auto* windowCmd = cli.add_subcommand("window", "Play in a desktop window, with keyboard and mouse");
+  app::WindowOptions win;
+  std::string winSize = "1280x720";
+  ServiceSwitches winServices;
+  windowCmd->add_option("--scene", win.start.scene, "Start at this scene (name or index)");
+  windowCmd->add_option("--mode", win.start.mode, "Store this mode number first")->check(CLI::Range(1, 3));
+  windowCmd->add_option("--level", win.start.level, "Play this level number")->check(CLI::Range(1, 10));
+  windowCmd->add_flag("--auto", win.autoPlay, "Let the scripted player play, to watch it");
+  windowCmd->add_flag("--fresh", win.session.memoryStore, "Start from an empty store, kept in memory");
+  windowCmd->add_option("--data-dir", win.session.dataDir, "Folder of the persisted store");
+  windowCmd->add_option("--seed", win.session.seed, "Random seed");
+  windowCmd->add_option("--frames", win.frames, "Step this many 1/60 s frames, then stop")->check(CLI::Range(1, 1000000));
+  windowCmd->add_option("--screenshot", win.screenshot, "Write a PNG of the last frame");
+  windowCmd->add_option("--size", winSize, "Window size, WIDTHxHEIGHT");
+  windowCmd->add_flag("--mute", win.mute, "No sound");
+  winServices.add(*windowCmd);
+#endif
+
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -185,6 +213,9 @@ int main(int argc, char** argv) {
     platform::log::setConsole(false);
     return runScenarios(contentDir, files);
   }
+#ifdef HG_HAVE_WINDOW
+  if (*windowCmd) return playInWindow(std::move(win), contentDir, winServices, winSize);
+#endif
   if (*validateCmd) return validateContent(validateDir.empty() ? contentDir : validateDir);
   return 2;
 }
