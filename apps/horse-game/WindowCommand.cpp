@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <thread>
 
@@ -76,6 +77,12 @@ bool WindowRun::open(std::string& error) {
   ws.vsync = options_.frames <= 0;
   window_ = window::GameWindow::open(ws, error);
   if (!window_) return false;
+  // Without a display SDL falls back to drawing off screen: fine for a screenshot run,
+  // but a person would wait for a window that never shows.
+  if (options_.frames <= 0 && window_->videoDriver() == "offscreen" && !std::getenv("SDL_VIDEODRIVER")) {
+    error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); `horse-game play` plays headless";
+    return false;
+  }
   if (options_.printTimeline) out() << "window: " << window_->describe() << "\n";
   if (options_.autoPlay) player_ = std::make_unique<ScriptedPlayer>(*session_);
   if (!options_.mute) {

@@ -337,6 +337,11 @@ int GameWindow::displayRate() const {
   return 60;
 }
 
+std::string GameWindow::videoDriver() const {
+  const char* name = SDL_GetCurrentVideoDriver();
+  return name ? name : "";
+}
+
 bool GameWindow::hasVsync() const { return impl_->vsync; }
 
 std::string GameWindow::describe() const {

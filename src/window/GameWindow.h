@@ -59,6 +59,7 @@ class GameWindow {
   int displayRate() const;  // refresh rate in Hz; 60 when the display does not say
   bool hasVsync() const;
   std::string describe() const;  // video driver and GL renderer
+  std::string videoDriver() const;  // SDL's name: "x11", "wayland", "offscreen", ...
 
  private:
   GameWindow();

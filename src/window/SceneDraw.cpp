@@ -77,7 +77,7 @@ class Builder {
       return;
     }
     const glm::vec3 centre(model[3]);
-    const float depth = out_.hasCamera ? -(out_.view * glm::vec4(centre, 1.0f)).z : 0.0f;
+    const float depth = out_.hasCamera ? (out_.view * glm::vec4(centre, 1.0f)).z : 0.0f;
     out_.transparent.push_back(SortedInstance{mesh, inst, depth});
   }
 

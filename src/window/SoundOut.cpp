@@ -125,7 +125,7 @@ void SoundOut::update() {
     for (auto it = voices_.begin(); it != voices_.end();) {
       if (it->main) {
         platform::AudioSource* src = it->owner.get();
-        if (!src || !src->isPlaying()) {
+        if (!src || !(src->isPlaying() || src->isPaused())) {
           it = voices_.erase(it);
           continue;
         }

@@ -13,7 +13,8 @@ namespace window {
 
 namespace {
 
-constexpr float kFontSizes[] = {13.0f, 17.0f, 23.0f, 31.0f, 42.0f, 58.0f, 80.0f};
+constexpr float kFontSizes[] = {13.0f, 15.0f, 17.0f, 23.0f, 31.0f, 42.0f, 58.0f, 80.0f};
+constexpr std::size_t kPanelFont = 1;  // 15 px: the developer panel's text
 // Latin-1 and the common punctuation a writer types (dashes, curly quotes, ellipsis).
 constexpr ImWchar kGlyphs[] = {0x0020, 0x00FF, 0x2010, 0x205E, 0x20AC, 0x20AC, 0};
 
@@ -104,7 +105,7 @@ void UiPaint::loadFonts(std::string& note) {
     sizes_.push_back(13.0f);
     return;
   }
-  io.FontDefault = static_cast<ImFont*>(fonts_[std::min<std::size_t>(1, fonts_.size() - 1)]);
+  io.FontDefault = static_cast<ImFont*>(fonts_[std::min(kPanelFont, fonts_.size() - 1)]);
 }
 
 void UiPaint::paint(const std::vector<UiItem>& items, const Letterbox& box, Vec2 pointer, bool held) const {
