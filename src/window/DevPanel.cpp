@@ -97,8 +97,7 @@ void objectNode(std::vector<std::function<void()>>& edits, const platform::Regis
   ImGui::PushID(&o);
   const bool active = o.activeInHierarchy();
   if (!active) ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
-  const ImGuiTreeNodeFlags flags = o.childCount() == 0 && o.components().empty() ? ImGuiTreeNodeFlags_Leaf : 0;
-  const bool open = ImGui::TreeNodeEx("node", flags | ImGuiTreeNodeFlags_OpenOnArrow, "%s", o.name().c_str());
+  const bool open = ImGui::TreeNodeEx("node", ImGuiTreeNodeFlags_OpenOnArrow, "%s", o.name().c_str());
   if (!active) ImGui::PopStyleColor();
   if (open) {
     bool self = o.activeSelf();
