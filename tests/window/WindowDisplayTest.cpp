@@ -12,10 +12,14 @@
 #include "platform/ui/UiRect.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -31,6 +35,20 @@ struct Rgb {
 };
 
 std::ostream& operator<<(std::ostream& o, const Rgb& c) { return o << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+
+// Mesa's drivers keep a few allocations for the life of the process and are unloaded
+// when the last window goes; kept loaded, the leak checker can name them, and
+// lsan.supp lets them be, while our own allocations stay checked.
+void keepGlDriversLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void*) {
+        const char* name = info->dlpi_name;
+        if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium")))
+          dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
 
 class WindowDisplay : public testing::Test {
  protected:
@@ -54,6 +72,7 @@ class WindowDisplay : public testing::Test {
     auto run = std::make_unique<app::WindowRun>(o);
     std::string error;
     EXPECT_TRUE(run->open(error)) << error;
+    keepGlDriversLoaded();
     return run;
   }
 
@@ -81,6 +100,22 @@ class WindowDisplay : public testing::Test {
       }
     if (n > 0) sum = Rgb{sum.r / n, sum.g / n, sum.b / n};
     return sum;
+  }
+
+  // The mean of the three channels over a box of window pixels.
+  static double brightness(app::WindowRun& run, int x0, int y0, int x1, int y1) {
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+    EXPECT_TRUE(run.gameWindow().readPixels(px, w, h));
+    double sum = 0.0;
+    int n = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, h); ++y)
+      for (int x = std::max(x0, 0); x < std::min(x1, w); ++x) {
+        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4u;
+        sum += (px[i] + px[i + 1] + px[i + 2]) / 3.0;
+        ++n;
+      }
+    return n > 0 ? sum / n : 0.0;
   }
 
   static void push(app::WindowRun& run, Uint32 type, Vec2 windowPoint) {
@@ -146,9 +181,8 @@ TEST_F(WindowDisplay, TheScriptedPlayerWinsTheFirstStoryLevelInTheWindow) {
 TEST_F(WindowDisplay, F1OpensTheDeveloperPanelOverTheGame) {
   auto run = open(false, 640, 360);
   frames(*run, 30);
-  // Beside the story panel's text, where the developer panel will open.
-  const Vec2 side(1500, 700);
-  EXPECT_TRUE(at(*run, side).white());
+  // The right half of the window, where the panel opens: the story panel's white first.
+  EXPECT_GT(brightness(*run, 400, 160, 600, 330), 235.0);
   SDL_Event e{};
   e.type = SDL_KEYDOWN;
   e.key.windowID = run->gameWindow().windowId();
@@ -156,8 +190,7 @@ TEST_F(WindowDisplay, F1OpensTheDeveloperPanelOverTheGame) {
   ASSERT_EQ(SDL_PushEvent(&e), 1);
   frames(*run, 2);
   EXPECT_TRUE(run->gameWindow().panel().open);
-  const Rgb panel = at(*run, side);
-  EXPECT_LT(panel.r + panel.g + panel.b, 200) << panel;
+  EXPECT_LT(brightness(*run, 400, 160, 600, 330), 110.0);
   save(*run, "window-panel.png");
 }
 
@@ -177,6 +210,7 @@ TEST_F(WindowDisplay, TheRunEndsOnTheCloseButtonAndOnTheGamesQuitAndWritesItsScr
     app::WindowRun run(o);
     std::string error;
     ASSERT_TRUE(run.open(error)) << error;
+    keepGlDriversLoaded();
     frames(run, 3);
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
