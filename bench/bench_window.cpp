@@ -1,8 +1,9 @@
 // One window frame of the bundled story level (simulation, scene drawing and the UI
 // layer) at 1280x720 on whatever GL the machine gives: Mesa's llvmpipe under Xvfb or on
-// SDL's offscreen driver. The counters split the frame and give the process's peak
-// memory. Each part waits for the GPU before it is timed, so the split is honest;
-// the frame rate is what a player would see. For the two-core figure:
+// SDL's offscreen driver. The counters give the frame rate and the process's peak
+// memory; with split:1 each part waits for the GPU before it is timed, so the split is
+// honest but the GPU and CPU no longer overlap: the frame rate a player sees is the one
+// of split:0. For the two-core figure:
 //   LP_NUM_THREADS=2 taskset -c 0,1 build/release/bench/bench_window
 
 #include "horse-game/WindowCommand.h"
@@ -38,9 +39,10 @@ void BM_WindowFrame(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  // Past the story panel: the scene, the HUD and the horse on its way.
-  for (int i = 0; i < 150; ++i) run.frame();
-  run.gameWindow().setMeasuring(true);
+  // Past the story panel and the fade behind it: the scene, the HUD, the horse riding.
+  for (int i = 0; i < 400; ++i) run.frame();
+  const bool split = state.range(2) != 0;
+  run.gameWindow().setMeasuring(split);
   double sim = 0.0, scene = 0.0, ui = 0.0;
   for (auto _ : state) {
     if (!run.frame()) {
@@ -54,14 +56,22 @@ void BM_WindowFrame(benchmark::State& state) {
   }
   const auto n = static_cast<double>(state.iterations());
   state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
-  state.counters["sim_ms"] = sim * 1000.0 / n;
-  state.counters["scene_ms"] = scene * 1000.0 / n;
-  state.counters["ui_ms"] = ui * 1000.0 / n;
+  if (split) {
+    state.counters["sim_ms"] = sim * 1000.0 / n;
+    state.counters["scene_ms"] = scene * 1000.0 / n;
+    state.counters["ui_ms"] = ui * 1000.0 / n;
+  }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
   state.SetLabel(run.gameWindow().describe());
 }
-BENCHMARK(BM_WindowFrame)->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_WindowFrame)
+    ->ArgNames({"width", "height", "split"})
+    ->Args({1280, 720, 0})
+    ->Args({1280, 720, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
 
 }  // namespace

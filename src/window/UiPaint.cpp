@@ -15,6 +15,7 @@ namespace {
 
 constexpr float kFontSizes[] = {13.0f, 15.0f, 17.0f, 23.0f, 31.0f, 42.0f, 58.0f, 80.0f};
 constexpr std::size_t kPanelFont = 1;  // 15 px: the developer panel's text
+constexpr float kInvisible = 0.5f / 255.0f;  // alphas below this round to nothing in 8 bits
 // Latin-1 and the common punctuation a writer types (dashes, curly quotes, ellipsis).
 constexpr ImWchar kGlyphs[] = {0x0020, 0x00FF, 0x2010, 0x205E, 0x20AC, 0x20AC, 0};
 
@@ -176,7 +177,8 @@ void UiPaint::paint(const std::vector<UiItem>& items, const Letterbox& box, Vec2
     const float alpha = item.color.w;
     switch (item.kind) {
       case UiItemKind::Image: {
-        if (item.rect.empty() || !(alpha > 0.0f)) break;
+        // A fader at rest is a transparent full-screen quad: costly to blend, nothing to see.
+        if (item.rect.empty() || !(alpha >= kInvisible)) break;
         ImVec2 max = r.max;
         max.x = r.min.x + r.width() * item.fill;
         dl->AddRectFilled(r.min, max, colour(item.color));
