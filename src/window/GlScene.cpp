@@ -319,7 +319,6 @@ void GlScene::draw(const SceneFrame& frame, const PixelRect& viewport) {
   glEnable(GL_SCISSOR_TEST);
   glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
   glClearColor(frame.clearColor.x, frame.clearColor.y, frame.clearColor.z, 1.0f);
-  glClearDepthf(1.0f);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glDisable(GL_SCISSOR_TEST);
