@@ -261,7 +261,11 @@ void addRibbon(SceneFrame& out, const platform::LineRenderer& line) {
   std::vector<glm::vec3> world;
   world.reserve(points.size() + 1);
   const glm::mat4 toWorld = line.useWorldSpace ? glm::mat4(1.0f) : line.transform().localToWorld();
-  for (const Vec3& p : points) world.emplace_back(toWorld * glm::vec4(p, 1.0f));
+  for (const Vec3& p : points) {
+    world.emplace_back(toWorld * glm::vec4(p, 1.0f));
+    if (!std::isfinite(world.back().x) || !std::isfinite(world.back().y) || !std::isfinite(world.back().z)) return;
+  }
+  if (!std::isfinite(line.startWidth) || !std::isfinite(line.endWidth)) return;
   if (line.loop) world.push_back(world.front());
   float total = 0.0f;
   for (std::size_t i = 1; i < world.size(); ++i) total += glm::distance(world[i - 1], world[i]);

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 using namespace platform;
@@ -228,6 +229,10 @@ TEST(SceneDraw, LinesBecomeRibbonsAndPlayingParticlesABurst) {
   ps->stop();
   extractScene(y.world, SceneOptions{}, f);
   EXPECT_EQ(f.instanceCount(), 0u);
+  // A point code computed from nothing (NaN) leaves the line out rather than the GPU guessing.
+  y.world.find("Path")->getComponent<LineRenderer>()->setPosition(1, Vec3(std::nanf(""), 0, 0));
+  extractScene(y.world, SceneOptions{}, f);
+  EXPECT_TRUE(f.ribbons.empty());
 }
 
 TEST(Projection, MatchesTheCamerasWorldToScreenWithinAFractionOfAPixel) {
