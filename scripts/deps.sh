@@ -4,7 +4,7 @@
 HG_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev sqlite3 libbullet-dev librecast-dev nlohmann-json3-dev libspdlog-dev
   libfmt-dev libglm-dev libcli11-dev libsdl2-dev libimgui-dev libstb-dev libglew-dev
-  xvfb libosmesa6-dev)
+  xvfb libosmesa6-dev libepoxy-dev xauth fonts-dejavu-core)
 
 hg_missing_packages() {
   local missing=()

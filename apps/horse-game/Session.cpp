@@ -129,6 +129,38 @@ bool Session::quitRequested() const {
   return world_ && world_->system<platform::Device>().quitRequested();
 }
 
+bool Session::startAt(StartPoint& point, std::string& error, bool& usage) {
+  usage = false;
+  const platform::Catalogue& catalogue = content_->catalogue();
+  const int index = point.scene.empty() ? 0 : sceneIndex(point.scene);
+  if (index < 0) {
+    usage = true;
+    error = fmt::format("the scene list has no scene '{}' ({} scenes, by name or index 0 to {})", point.scene,
+                        catalogue.scenes.size(), static_cast<int>(catalogue.scenes.size()) - 1);
+    return false;
+  }
+  // Starting straight at a gameplay scene: the mode the mode selection would have stored.
+  if (const int sceneMode = catalogue.mode(index); sceneMode > 0) {
+    if (point.mode > 0 && point.mode != sceneMode) {
+      usage = true;
+      error = fmt::format("mode {} is not the mode of {}", point.mode, catalogue.sceneName(index));
+      return false;
+    }
+    point.mode = sceneMode;
+    prefs_->setInt("SceneNumber", sceneMode);
+    if (point.level > 0) {
+      prefs_->setInt("FirstPlay", 1);
+      prefs_->setInt("Level_Number", point.level);
+    }
+  }
+  if (point.mode <= 0) point.mode = 2;
+  if (!start(std::to_string(index))) {
+    error = fmt::format("scene '{}' could not be started", catalogue.sceneName(index));
+    return false;
+  }
+  return true;
+}
+
 void Session::printNewEntries(std::ostream& out) {
   if (!world_) return;
   Timeline& tl = timeline();

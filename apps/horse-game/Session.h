@@ -31,6 +31,14 @@ struct SessionSettings {
   platform::ServiceConfig services;
 };
 
+// Where a run starts: a scene by name or index, with the mode and level the menus would
+// have stored on the way there.
+struct StartPoint {
+  std::string scene;  // "": the first scene of the list, where a player's game starts
+  int mode = 0;       // 0: the mode of the gameplay scene named, else story missions (2)
+  int level = 0;      // 0: whatever the store holds
+};
+
 class Session {
  public:
   explicit Session(SessionSettings settings);
@@ -45,6 +53,11 @@ class Session {
   int sceneIndex(std::string_view scene) const;
   // The game asked the device to quit (Exit, then Yes): the run is over.
   bool quitRequested() const;
+  // Resolves the start point against the catalogue, stores the mode and level as the
+  // menus would have on the way there, then starts. False with the reason in `error`;
+  // `usage` is set when the start point itself is wrong (an unknown scene, a mode that
+  // is not the scene's), as opposed to a scene that could not be started.
+  bool startAt(StartPoint& point, std::string& error, bool& usage);
 
   platform::World& world() { return *world_; }
   bool hasWorld() const { return world_ != nullptr; }

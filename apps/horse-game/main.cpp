@@ -4,6 +4,9 @@
 #include "horse-game/Scenario.h"
 #include "horse-game/ScriptedPlayer.h"
 #include "horse-game/Session.h"
+#ifdef HG_HAVE_WINDOW
+#include "horse-game/WindowCommand.h"
+#endif
 
 #include "register_game.h"
 
@@ -74,36 +77,16 @@ int play(const std::string& contentDir, const std::string& dataDir, bool fresh, 
   }
   platform::log::setConsole(false);  // log lines come out through the timeline
   app::Session session(std::move(settings));
-  const platform::Catalogue& catalogue = session.content().catalogue();
-  // The game starts where a player's does, at the first scene of the list.
-  const int start = scene.empty() ? 0 : session.sceneIndex(scene);
-  if (start < 0 || start >= static_cast<int>(catalogue.scenes.size())) {
-    std::cerr << "horse-game play: the scene list has no scene '" << scene << "' (" << catalogue.scenes.size()
-              << " scenes, by name or index 0 to " << static_cast<int>(catalogue.scenes.size()) - 1 << ")\n";
-    return 2;
+  app::StartPoint point{scene, modeName.empty() ? 0 : kModes.at(modeName), level};
+  std::cout << "store: " << session.storeDescription() << "\n";
+  bool usage = false;
+  if (!session.startAt(point, error, usage)) {
+    std::cerr << "horse-game play: " << error << "\n";
+    return usage ? 2 : 1;
   }
   app::MenuPlan plan;
-  plan.mode = modeName.empty() ? kModes.at("story") : kModes.at(modeName);
+  plan.mode = point.mode;
   plan.level = level;
-  // Starting straight at a gameplay scene: the mode the mode selection would have stored.
-  if (const int sceneMode = catalogue.mode(start); sceneMode > 0) {
-    if (!modeName.empty() && sceneMode != plan.mode) {
-      std::cerr << "horse-game play: --mode " << modeName << " is not the mode of " << catalogue.sceneName(start)
-                << "\n";
-      return 2;
-    }
-    plan.mode = sceneMode;
-    session.prefs().setInt("SceneNumber", sceneMode);
-    if (level > 0) {
-      session.prefs().setInt("FirstPlay", 1);
-      session.prefs().setInt("Level_Number", level);
-    }
-  }
-  std::cout << "store: " << session.storeDescription() << "\n";
-  if (!session.start(std::to_string(start))) {
-    std::cerr << "horse-game play: scene '" << catalogue.sceneName(start) << "' could not be started\n";
-    return 1;
-  }
   app::ScriptedPlayer player(session);
   player.walkMenus(plan);
   const double limit = maxMinutes * 60.0;
@@ -127,6 +110,20 @@ int play(const std::string& contentDir, const std::string& dataDir, bool fresh, 
             << ", Level_Number: " << session.prefs().getInt("Level_Number") << "\n";
   return player.levelsWon() >= levels || session.quitRequested() ? 0 : 1;
 }
+
+#ifdef HG_HAVE_WINDOW
+int playInWindow(app::WindowOptions options, const std::string& contentDir, const ServiceSwitches& services,
+                 const std::string& size) {
+  options.session.contentDir = contentDir;
+  std::string error;
+  if (!services.apply(options.session.services, error) ||
+      !app::parseWindowSize(size, options.width, options.height, error)) {
+    std::cerr << "horse-game window: " << error << "\n";
+    return 2;
+  }
+  return app::runWindow(std::move(options));
+}
+#endif
 
 int runScenarios(const std::string& contentDir, const std::vector<std::string>& files) {
   app::SessionSettings settings;
@@ -207,6 +204,27 @@ int main(int argc, char** argv) {
   validateCmd->add_option("content_dir", validateDir, "The content folder (default: the bundled one)")
       ->check(CLI::ExistingDirectory);
 
+#ifdef HG_HAVE_WINDOW
+  auto* windowCmd = cli.add_subcommand("window", "Play in a desktop window, with keyboard and mouse");
+  app::WindowOptions win;
+  std::string winSize = "1280x720";
+  ServiceSwitches winServices;
+  windowCmd->add_option("--scene", win.start.scene, "Start at this scene (name or index)");
+  std::string winMode;
+  windowCmd->add_option("--mode", winMode, "The mode the player picks: free, story (the default) or equestrian")
+      ->check(CLI::IsMember({"free", "story", "equestrian"}));
+  windowCmd->add_option("--level", win.start.level, "Play this level number")->check(CLI::Range(1, 10));
+  windowCmd->add_flag("--auto", win.autoPlay, "Let the scripted player play, to watch it");
+  windowCmd->add_flag("--fresh", win.session.memoryStore, "Start from an empty store, kept in memory");
+  windowCmd->add_option("--data-dir", win.session.dataDir, "Folder of the persisted store");
+  windowCmd->add_option("--seed", win.session.seed, "Random seed");
+  windowCmd->add_option("--frames", win.frames, "Step this many 1/60 s frames, then stop")->check(CLI::Range(1, 1000000));
+  windowCmd->add_option("--screenshot", win.screenshot, "Write a PNG of the last frame");
+  windowCmd->add_option("--size", winSize, "Window size, WIDTHxHEIGHT");
+  windowCmd->add_flag("--mute", win.mute, "No sound");
+  winServices.add(*windowCmd);
+#endif
+
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -221,6 +239,12 @@ int main(int argc, char** argv) {
     platform::log::setConsole(false);
     return runScenarios(contentDir, files);
   }
+#ifdef HG_HAVE_WINDOW
+  if (*windowCmd) {
+    if (!winMode.empty()) win.start.mode = kModes.at(winMode);
+    return playInWindow(std::move(win), contentDir, winServices, winSize);
+  }
+#endif
   if (*validateCmd) return validateContent(validateDir.empty() ? contentDir : validateDir);
   return 2;
 }

@@ -1,4 +1,5 @@
 #include "support/GameFixture.h"
+
 #include "platform/prefs/PrefsService.h"
 
 namespace game_test {

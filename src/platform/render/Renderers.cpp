@@ -44,6 +44,14 @@ std::shared_ptr<Material> Renderer::sharedMaterial() const {
   return sharedMaterials.empty() ? nullptr : sharedMaterials.front();
 }
 
+const Material* Renderer::drawnMaterial(int index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= sharedMaterials.size()) return nullptr;
+  const auto i = static_cast<std::size_t>(index);
+  if (i < instances_.size() && instances_[i] && copiedFrom_[i] == sharedMaterials[i])
+    return instances_[i].get();
+  return sharedMaterials[i].get();
+}
+
 void Renderer::setMaterial(std::shared_ptr<Material> shared) {
   if (sharedMaterials.empty())
     sharedMaterials.push_back(std::move(shared));

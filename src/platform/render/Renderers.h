@@ -32,6 +32,10 @@ class Renderer : public Component {
   Material* materialAt(int index);       // nullptr when out of range or empty
   int materialCount() const { return static_cast<int>(sharedMaterials.size()); }
   std::shared_ptr<Material> sharedMaterial() const;  // the first asset
+  // What the slot draws with, read without taking an instance: the slot's instance, or
+  // its asset while no instance has been taken for it yet. nullptr for an empty or
+  // out-of-range slot.
+  const Material* drawnMaterial(int index) const;
 
   // Each assigned asset is copied into a new instance; the asset itself is never
   // touched. setMaterial replaces the first slot only, as the other slots are not its.

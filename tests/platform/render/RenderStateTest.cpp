@@ -88,6 +88,24 @@ TEST(Materials, AssigningCopiesTheAssetAndSlotsAreRangeChecked) {
   EXPECT_EQ(empty->materialAt(0), nullptr);
 }
 
+// What a window draws with, read without taking an instance the game would take later.
+TEST(Materials, TheDrawnMaterialIsTheInstanceOnceTakenAndTheAssetBefore) {
+  World world;
+  auto asset = makeMaterial("Coat", kRed);
+  auto* r = addRenderer<MeshRenderer>(world, "r", asset);
+  r->material()->color = kBlue;
+  EXPECT_EQ(r->drawnMaterial(0)->color, kBlue);
+  auto other = makeMaterial("Other", kRed);
+  r->sharedMaterials[0] = other;  // code swaps the asset: no instance of it yet
+  EXPECT_EQ(r->drawnMaterial(0), other.get());
+  EXPECT_NE(r->material().get(), other.get());  // the game's next read takes one
+  EXPECT_EQ(r->drawnMaterial(0), r->material().get());
+  r->sharedMaterials.push_back(nullptr);
+  EXPECT_EQ(r->drawnMaterial(1), nullptr);
+  EXPECT_EQ(r->drawnMaterial(2), nullptr);
+  EXPECT_EQ(r->drawnMaterial(-1), nullptr);
+}
+
 TEST(LineRenderer, PointsAreRangeChecked) {
   World world;
   auto* line = world.createObject("line")->addComponent<LineRenderer>();

@@ -1,0 +1,237 @@
+// The window on a real GL context: SDL's offscreen driver, or the X server of
+// `xvfb-run -a` when DISPLAY is set. Pixels are checked in small regions whose colour
+// the content decides (a white panel, a button), never against a whole-image golden.
+
+#include "horse-game/ScriptedPlayer.h"
+#include "horse-game/WindowCommand.h"
+#include "window/GameWindow.h"
+
+#include "platform/core/World.h"
+#include "platform/device/Device.h"
+#include "platform/timeline/Timeline.h"
+#include "platform/ui/UiRect.h"
+
+#include <SDL.h>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <link.h>
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+using platform::Vec2;
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+  bool white() const { return r > 235 && g > 235 && b > 235; }
+  bool buttonBlue() const { return b > 150 && b > r + 60 && b > g + 20; }
+};
+
+std::ostream& operator<<(std::ostream& o, const Rgb& c) { return o << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+
+// Mesa's drivers keep a few allocations for the life of the process and are unloaded
+// when the last window goes; kept loaded, the leak checker can name them, and
+// lsan.supp lets them be, while our own allocations stay checked.
+void keepGlDriversLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void*) {
+        const char* name = info->dlpi_name;
+        if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium")))
+          dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+
+class WindowDisplay : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // Pinned: with no display SDL tries wayland, then falls back to offscreen unasked.
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", std::getenv("DISPLAY") ? "x11" : "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+
+  std::unique_ptr<app::WindowRun> open(bool autoPlay, int width, int height) {
+    app::WindowOptions o;
+    o.session.contentDir = HG_CONTENT_DIR;
+    o.session.memoryStore = true;
+    o.start.scene = "09_StoryMode";
+    o.autoPlay = autoPlay;
+    o.frames = 1000000;  // fixed 1/60 s steps; the test decides when to stop
+    o.width = width;
+    o.height = height;
+    o.mute = true;
+    o.out = &log;
+    auto run = std::make_unique<app::WindowRun>(o);
+    std::string error;
+    EXPECT_TRUE(run->open(error)) << error;
+    keepGlDriversLoaded();
+    return run;
+  }
+
+  static void frames(app::WindowRun& run, int n) {
+    for (int i = 0; i < n; ++i) ASSERT_TRUE(run.frame());
+  }
+
+  // The average colour of a few pixels around a point of the logical screen.
+  static Rgb at(app::WindowRun& run, Vec2 logical) {
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+    EXPECT_TRUE(run.gameWindow().readPixels(px, w, h));
+    const Vec2 p = run.gameWindow().letterbox().toWindow(logical);
+    Rgb sum;
+    int n = 0;
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx) {
+        const int x = static_cast<int>(p.x) + dx, y = static_cast<int>(p.y) + dy;
+        if (x < 0 || y < 0 || x >= w || y >= h) continue;
+        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4u;
+        sum.r += px[i];
+        sum.g += px[i + 1];
+        sum.b += px[i + 2];
+        ++n;
+      }
+    if (n > 0) sum = Rgb{sum.r / n, sum.g / n, sum.b / n};
+    return sum;
+  }
+
+  // The mean of the three channels over a box of window pixels.
+  static double brightness(app::WindowRun& run, int x0, int y0, int x1, int y1) {
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+    EXPECT_TRUE(run.gameWindow().readPixels(px, w, h));
+    double sum = 0.0;
+    int n = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, h); ++y)
+      for (int x = std::max(x0, 0); x < std::min(x1, w); ++x) {
+        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4u;
+        sum += (px[i] + px[i + 1] + px[i + 2]) / 3.0;
+        ++n;
+      }
+    return n > 0 ? sum / n : 0.0;
+  }
+
+  static void push(app::WindowRun& run, Uint32 type, Vec2 windowPoint) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = run.gameWindow().windowId();
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = static_cast<int>(windowPoint.x);
+    e.button.y = static_cast<int>(windowPoint.y);
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  }
+
+  static Vec2 centreOf(app::WindowRun& run, const char* path) {
+    platform::GameObject* o = run.session().world().find(path);
+    EXPECT_NE(o, nullptr) << path;
+    return o ? platform::UiRect::rectOf(*o).center() : Vec2(0.0f);
+  }
+
+  static void save(app::WindowRun& run, const char* name) {
+    std::string error;
+    const auto path = std::filesystem::path(HG_BINARY_DIR) / name;
+    EXPECT_TRUE(run.gameWindow().writeScreenshot(path.string(), error)) << error;
+  }
+
+  std::ostringstream log;
+};
+
+TEST_F(WindowDisplay, TheStoryPanelsOkTakesAPointerClickAndTheHudFollows) {
+  auto run = open(false, 640, 360);
+  frames(*run, 30);
+  platform::World& world = run->session().world();
+  ASSERT_TRUE(world.find("Canvas/Story")->activeInHierarchy());
+  const Vec2 ok = centreOf(*run, "Canvas/Story/OK");
+  const Vec2 pause = centreOf(*run, "Canvas/HUD/Controls/Pause");
+  EXPECT_TRUE(at(*run, Vec2(200, 200)).white()) << at(*run, Vec2(200, 200));
+  EXPECT_TRUE(at(*run, ok).buttonBlue()) << at(*run, ok);
+  save(*run, "window-story-panel.png");
+
+  const Vec2 press = run->gameWindow().letterbox().toWindow(ok);
+  push(*run, SDL_MOUSEBUTTONDOWN, press);
+  frames(*run, 1);
+  push(*run, SDL_MOUSEBUTTONUP, press);
+  frames(*run, 2);
+  EXPECT_TRUE(run->session().timeline().contains("click", "Canvas/Story/OK"));
+  frames(*run, 30);
+  EXPECT_FALSE(world.find("Canvas/Story")->activeInHierarchy());
+  EXPECT_TRUE(world.find("Canvas/HUD")->activeInHierarchy());
+  EXPECT_FALSE(at(*run, Vec2(200, 200)).white()) << at(*run, Vec2(200, 200));
+  EXPECT_TRUE(at(*run, pause).buttonBlue()) << at(*run, pause);
+  save(*run, "window-story-hud.png");
+}
+
+TEST_F(WindowDisplay, TheScriptedPlayerWinsTheFirstStoryLevelInTheWindow) {
+  auto run = open(true, 320, 180);
+  while (run->player()->levelsWon() < 1 && run->framesRun() < 60 * 120) ASSERT_TRUE(run->frame());
+  EXPECT_EQ(run->player()->levelsWon(), 1);
+  EXPECT_EQ(run->player()->levelsFailed(), 0);
+  EXPECT_TRUE(run->session().timeline().contains("analytics", "LevelComplete:StoryMode"));
+}
+
+TEST_F(WindowDisplay, F1OpensTheDeveloperPanelOverTheGame) {
+  auto run = open(false, 640, 360);
+  frames(*run, 30);
+  // The right half of the window, where the panel opens: the story panel's white first.
+  EXPECT_GT(brightness(*run, 400, 160, 600, 330), 235.0);
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.windowID = run->gameWindow().windowId();
+  e.key.keysym.scancode = SDL_SCANCODE_F1;
+  ASSERT_EQ(SDL_PushEvent(&e), 1);
+  frames(*run, 2);
+  EXPECT_TRUE(run->gameWindow().panel().open);
+  EXPECT_LT(brightness(*run, 400, 160, 600, 330), 110.0);
+  save(*run, "window-panel.png");
+}
+
+TEST_F(WindowDisplay, TheRunEndsOnTheCloseButtonAndOnTheGamesQuitAndWritesItsScreenshot) {
+  const auto shot = std::filesystem::path(HG_BINARY_DIR) / "window-close.png";
+  std::filesystem::remove(shot);
+  {
+    app::WindowOptions o;
+    o.session.contentDir = HG_CONTENT_DIR;
+    o.session.memoryStore = true;
+    o.frames = 100000;
+    o.width = 320;
+    o.height = 180;
+    o.mute = true;
+    o.screenshot = shot.string();
+    o.out = &log;
+    app::WindowRun run(o);
+    std::string error;
+    ASSERT_TRUE(run.open(error)) << error;
+    keepGlDriversLoaded();
+    frames(run, 3);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    e.window.windowID = run.gameWindow().windowId();
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    EXPECT_FALSE(run.frame());
+    EXPECT_FALSE(run.frame());
+    ASSERT_TRUE(run.finish(error)) << error;
+  }
+  int w = 0, h = 0, channels = 0;
+  unsigned char* png = stbi_load(shot.string().c_str(), &w, &h, &channels, 4);
+  ASSERT_NE(png, nullptr);
+  stbi_image_free(png);
+  EXPECT_EQ(w, 320);
+  EXPECT_EQ(h, 180);
+
+  auto run = open(false, 320, 180);
+  frames(*run, 2);
+  run->session().world().system<platform::Device>().quit();
+  EXPECT_FALSE(run->frame());
+}
+
+}  // namespace
