@@ -30,7 +30,24 @@ struct SlotId {
 
 template <class T>
 class SlotMap {
+  struct Entry;
+
  public:
+  // A handle that also keeps where its entry lives, for passes over many entries:
+  // finding by it skips the slot arithmetic. Valid as long as the table.
+  class Pin {
+   public:
+    Pin() = default;
+    SlotId id() const { return SlotId{slot_, generation_}; }
+
+   private:
+    friend class SlotMap;
+    Pin(Entry* e, SlotId id) : entry_(e), slot_(id.slot), generation_(id.generation) {}
+    Entry* entry_ = nullptr;
+    std::uint32_t slot_ = 0;
+    std::uint32_t generation_ = 0;
+  };
+
   SlotMap() = default;
   SlotMap(const SlotMap&) = delete;
   SlotMap& operator=(const SlotMap&) = delete;
@@ -67,6 +84,14 @@ class SlotMap {
   const T* find(SlotId id) const { return const_cast<SlotMap*>(this)->find(id); }
   bool contains(SlotId id) const { return find(id) != nullptr; }
 
+  // A pin of a live entry's handle (an empty pin when the handle is stale).
+  Pin pin(SlotId id) { return find(id) ? Pin(&entry(id.slot), id) : Pin(); }
+  static T* find(const Pin& p) {
+    Entry* e = p.entry_;
+    return e && e->live && e->generation == p.generation_ ? &e->value : nullptr;
+  }
+  static bool contains(const Pin& p) { return find(p) != nullptr; }
+
   // Any slot below slotCount(), live or not.
   T& operator[](std::uint32_t slot) {
     assert(slot < slotCount_);
@@ -82,7 +107,8 @@ class SlotMap {
     Entry& e = entry(slot);
     assert(e.live);
     T old = std::move(e.value);
-    e.value = T{};
+    std::destroy_at(&e.value);
+    std::construct_at(&e.value);
     e.live = false;
     e.generation = e.generation + 1 == 0 ? 1 : e.generation + 1;
     free_.push_back(slot);

@@ -29,7 +29,7 @@ Tween TweenSystem::add(Object* target, std::unique_ptr<TweenTrack> track, float 
   s.ease = Ease::OutQuad;
   s.loopType = LoopType::Restart;
   s.started = false;
-  order_.push_back(id);
+  order_.push_back(slots_.pin(id));
   return Tween(this, slot, id.generation);
 }
 
@@ -98,21 +98,21 @@ bool TweenSystem::advanceStarted(std::uint32_t slot, Slot& s, double sinceStart)
 void TweenSystem::update() {
   // Tweens created by callbacks during this pass get their first update in it too.
   for (std::size_t i = 0; i < order_.size(); ++i) {
-    const SlotId id = order_[i];
-    if (Slot* s = slots_.find(id)) advance(id, *s);
+    const auto pin = order_[i];
+    if (Slot* s = SlotMap<Slot>::find(pin)) advance(pin.id(), *s);
   }
   if (releasedSinceCompaction_ == 0) return;
   releasedSinceCompaction_ = 0;
-  std::erase_if(order_, [this](SlotId id) { return !slots_.contains(id); });
+  std::erase_if(order_, [](const SlotMap<Slot>::Pin& p) { return !SlotMap<Slot>::contains(p); });
 }
 
 int TweenSystem::kill(const Object* target) {
   if (!target) return 0;
   int n = 0;
-  for (const SlotId id : order_) {
-    Slot* s = slots_.find(id);
+  for (const auto& pin : order_) {
+    Slot* s = SlotMap<Slot>::find(pin);
     if (s && s->targetKey == target) {
-      release(id.slot);
+      release(pin.id().slot);
       ++n;
     }
   }

@@ -141,7 +141,7 @@ class TweenSystem final : public System {
   SlotMap<Slot> slots_;
   std::vector<Actions> actions_;  // by slot, apart: the per-frame pass never reads them
   std::size_t releasedSinceCompaction_ = 0;
-  std::vector<SlotId> order_;  // creation order
+  std::vector<SlotMap<Slot>::Pin> order_;  // creation order
 };
 
 }  // namespace platform

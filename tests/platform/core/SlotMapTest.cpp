@@ -44,6 +44,26 @@ TEST(SlotMap, HandlesThatNeverNamedAnEntryFindNothing) {
   EXPECT_EQ(map.find(SlotId{a.slot, 0}), nullptr);
 }
 
+TEST(SlotMap, APinFindsItsEntryUntilItIsErased) {
+  SlotMap<int> map;
+  const SlotId a = map.insert();
+  map[a.slot] = 5;
+  const auto pin = map.pin(a);
+  ASSERT_NE(SlotMap<int>::find(pin), nullptr);
+  EXPECT_EQ(*SlotMap<int>::find(pin), 5);
+  EXPECT_EQ(pin.id(), a);
+  for (int i = 0; i < 1000; ++i) map.insert();  // growth does not move it
+  EXPECT_EQ(SlotMap<int>::find(pin), map.find(a));
+
+  map.erase(a.slot);
+  const SlotId b = map.insert();
+  ASSERT_EQ(b.slot, a.slot);
+  EXPECT_FALSE(SlotMap<int>::contains(pin));
+  EXPECT_FALSE(SlotMap<int>::contains(map.pin(a)));  // a stale handle pins nothing
+  EXPECT_TRUE(SlotMap<int>::contains(map.pin(b)));
+  EXPECT_FALSE(SlotMap<int>::contains(SlotMap<int>::Pin{}));
+}
+
 // A reference to an entry is held while many more are added: the scheduler resumes a
 // sequence in place while it starts others.
 TEST(SlotMap, EntriesStayInPlaceWhileTheTableGrows) {
