@@ -2,7 +2,7 @@
 // Runs timed sequences and deferred/repeating calls for one world. Waiting costs
 // nothing per frame: waits sit in time-ordered heaps and only due entries are touched.
 
-#include "platform/core/SlotMap.h"
+#include "platform/base/SlotMap.h"
 #include "platform/sequence/Sequence.h"
 #include "platform/sequence/SequenceOwner.h"
 

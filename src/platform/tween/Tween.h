@@ -5,7 +5,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
-#include "platform/core/SlotMap.h"
+#include "platform/base/SlotMap.h"
 #include "platform/core/World.h"
 #include "platform/tween/Ease.h"
 

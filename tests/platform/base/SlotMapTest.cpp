@@ -1,4 +1,4 @@
-#include "platform/core/SlotMap.h"
+#include "platform/base/SlotMap.h"
 
 #include <gtest/gtest.h>
 
