@@ -1,0 +1,9 @@
+#include "creatures/RegisterCreatures.h"
+
+namespace game {
+
+void register_creatures(platform::Registry& registry) {
+  (void)registry;
+}
+
+}  // namespace game
