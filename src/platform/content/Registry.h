@@ -104,10 +104,13 @@ struct OpDesc {
   const std::vector<std::string>* enumNames = nullptr;
 };
 
-// A finding of a content rule: `path` is the field or object it is about.
+// A finding of a content rule: `path` is the field or object it is about. A warning
+// points at something that works but is likely not meant.
 struct RuleFinding {
+  enum class Severity : std::uint8_t { Error, Warning };
   std::string path;
   std::string message;
+  Severity severity = Severity::Error;
 };
 using ContentRule = std::function<void(const Component&, std::vector<RuleFinding>&)>;
 

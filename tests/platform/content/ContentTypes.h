@@ -138,6 +138,7 @@ class Quota : public Behaviour {
           if (static_cast<int>(q.values.size()) < q.needed)
             out.push_back({"values", "needs " + std::to_string(q.needed) + " entries, has " +
                                          std::to_string(q.values.size())});
+          if (q.needed < 0) out.push_back({"needed", "below 0 asks for nothing", RuleFinding::Severity::Warning});
         });
   }
 };

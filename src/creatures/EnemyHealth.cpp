@@ -1,0 +1,13 @@
+#include "creatures/EnemyHealth.h"
+
+#include "platform/physics/Collider.h"
+
+namespace game {
+
+void EnemyHealth::reflect(platform::Reflector<EnemyHealth>& r) {
+  r.instance(&EnemyHealth::instance)
+      .field("isDead", &EnemyHealth::isDead)
+      .field("mAttackTrigger", &EnemyHealth::mAttackTrigger);
+}
+
+}  // namespace game

@@ -1,0 +1,13 @@
+#include "creatures/stateMachine.h"
+
+#include "play/gameManager.h"
+
+namespace game {
+
+void stateMachine::reflect(platform::Reflector<stateMachine>& r) { r.base<platform::StateBehaviour>(); }
+
+void stateMachine::onStateMachineEnter(platform::Animator& /*animator*/, const std::string& /*machinePath*/) {
+  if (gameManager* gm = gameManager::instance.get()) gm->OnLevelFail();
+}
+
+}  // namespace game

@@ -1,0 +1,22 @@
+#include "creatures/stateMachineBehavior.h"
+
+#include "audio/SoundsManager.h"
+#include "play/gameManager.h"
+
+#include "platform/audio/AudioSource.h"
+
+namespace game {
+
+void stateMachineBehavior::reflect(platform::Reflector<stateMachineBehavior>& r) {
+  r.base<platform::StateBehaviour>();
+}
+
+void stateMachineBehavior::onStateMachineEnter(platform::Animator& /*animator*/, const std::string& /*machinePath*/) {
+  gameManager* gm = gameManager::instance.get();
+  if (!gm) return;
+  gm->OnLevelFail();
+  if (SoundsManager* sm = SoundsManager::instance.get())
+    if (platform::AudioSource* death = sm->WolfDeath.get()) death->play();
+}
+
+}  // namespace game

@@ -1,0 +1,100 @@
+#pragma once
+// Creature scenes written as content text: a world with the game's types, a flat
+// navigation floor, wolves built the way the bundled level writes them, and the objects
+// they meet.
+
+#include "support/ContentScene.h"
+
+#include "audio/SoundsManager.h"
+#include "creatures/EnemyHealth.h"
+#include "play/TaskController.h"
+#include "play/gameManager.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/nav/NavSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <string>
+#include <string_view>
+
+namespace creatures_test {
+
+using namespace platform;
+using game_test::buildScene;
+
+// A 200 x 200 floor with its top at y = 0.
+inline constexpr const char* kFloor = R"(
+    {"name": "Navigation", "components": [{"type": "NavMeshSettings", "cellSize": 0.3}]},
+    {"name": "Floor", "position": [0, -0.5, 0], "components": [
+      {"type": "NavWalkable", "size": [200, 1, 200]}, {"type": "BoxCollider", "size": [200, 1, 200]}]})";
+
+// A wolf as the bundled level writes one: controller, clips, agent, wander, health and
+// chase. `extra` is more of the Enemy's fields, `chase` more of FollowPlayer's.
+inline std::string wolf(std::string_view id, Vec3 at, std::string_view extra = "", std::string_view chase = "") {
+  return fmt::format(R"(
+    {{"id": "{0}", "name": "{0}", "position": [{1}, {2}, {3}], "components": [
+      {{"type": "CharacterController", "radius": 0.4, "height": 1.0, "center": [0, 0.5, 0]}},
+      {{"type": "NavMeshAgent", "speed": 5, "acceleration": 40, "stoppingDistance": 2}},
+      {{"type": "Animation", "playAutomatically": false, "clips": [
+        {{"name": "Idle", "length": 1, "wrapMode": "Loop"}}, {{"name": "Walk", "length": 1, "wrapMode": "Loop"}},
+        {{"name": "Run", "length": 1, "wrapMode": "Loop"}}, {{"name": "Attack", "length": 1}},
+        {{"name": "Death", "length": 1}}]}},
+      {{"type": "Enemy", "minPositionX": -5, "maxPostionX": 5, "minPositionZ": -5, "maxPositionZ": 5{4}{5}}},
+      {{"type": "EnemyHealth"}},
+      {{"type": "FollowPlayer", "EnemyHealth": "#{0}"{6}{7}}}]}})",
+                     id, at.x, at.y, at.z, extra.empty() ? "" : ", ", extra, chase.empty() ? "" : ", ",
+                     chase);
+}
+
+struct Stage {
+  World world;
+
+  Stage() {
+    world.setRegistry(&game_test::gameRegistry());
+    log::clear();
+  }
+  ~Stage() {
+    // Class-wide handles outlive the world; the next test starts without them.
+    game::EnemyHealth::instance.reset();
+  }
+  Stage(const Stage&) = delete;
+  Stage& operator=(const Stage&) = delete;
+
+  // Builds the objects (a list of content objects, comma-separated) and the mesh.
+  bool build(std::string_view objects) {
+    const bool ok = buildScene(world, fmt::format(R"({{"objects": [{}]}})", objects));
+    world.system<NavSystem>().build();
+    return ok;
+  }
+  GameObject& find(std::string_view path) {
+    GameObject* o = world.find(path);
+    EXPECT_NE(o, nullptr) << path;
+    return *o;
+  }
+  template <class T>
+  T& get(std::string_view path) {
+    T* c = find(path).getComponent<T>();
+    EXPECT_NE(c, nullptr) << path;
+    return *c;
+  }
+  // What scene validation says about one component.
+  static std::vector<RuleFinding> findings(const Component& component) {
+    std::vector<RuleFinding> out;
+    if (const ComponentType* t = game_test::gameRegistry().typeOfComponent(component))
+      for (const ContentRule& rule : t->rules) rule(component, out);
+    return out;
+  }
+};
+
+inline std::size_t logLinesWith(std::string_view part) {
+  std::size_t n = 0;
+  for (const LogLine& line : log::lines()) n += line.text.find(part) != std::string::npos ? 1u : 0u;
+  return n;
+}
+
+}  // namespace creatures_test
