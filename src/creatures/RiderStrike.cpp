@@ -18,8 +18,6 @@ namespace game {
 using platform::GameObject;
 
 namespace {
-constexpr float kDeathFade = 0.2f;
-
 float flatDistance(const platform::Vec3& a, const platform::Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 }  // namespace
 
@@ -28,6 +26,7 @@ void RiderStrike::reflect(platform::Reflector<RiderStrike>& r) {
       .field("Cooldown", &RiderStrike::Cooldown)
       .field("Key", &RiderStrike::Key)
       .field("DeathClip", &RiderStrike::DeathClip)
+      .field("StrikeSound", &RiderStrike::StrikeSound)
       .op("Strike", &RiderStrike::Strike);
 }
 
@@ -38,8 +37,7 @@ void RiderStrike::onUpdate() {
 void RiderStrike::Strike() {
   if (time() < nextStrike_) return;
   nextStrike_ = time() + Cooldown;
-  if (platform::AudioSource* swish = gameObject().getComponent<platform::AudioSource>(); swish && swish->clip)
-    swish->play();
+  if (platform::AudioSource* swish = StrikeSound.get()) swish->play();
   const platform::Vec3 here = transform().position();
   for (EnemyHealth* health : world().findObjectsOfType<EnemyHealth>()) {
     GameObject& enemy = health->gameObject();
@@ -51,7 +49,8 @@ void RiderStrike::Strike() {
       agent->isStopped = true;
       agent->resetPath();
     }
-    if (platform::Animation* clips = enemy.getComponent<platform::Animation>()) clips->crossFade(DeathClip, kDeathFade);
+    // Alone and at once: an attack clip left fading out would still fire its events.
+    if (platform::Animation* clips = enemy.getComponent<platform::Animation>()) clips->play(DeathClip);
   }
 }
 

@@ -5,6 +5,10 @@
 
 #include <string>
 
+namespace platform {
+class AudioSource;
+}
+
 namespace game {
 
 // The rider's strike against enemies, on the horse: pressing `Key` (or a button bound to
@@ -16,6 +20,7 @@ class RiderStrike : public platform::Behaviour {
   float Cooldown = 0.5f;  // seconds between two strikes
   std::string Key = "F";
   std::string DeathClip = "Death";
+  platform::Ref<platform::AudioSource> StrikeSound;
 
   void onUpdate() override;
 
