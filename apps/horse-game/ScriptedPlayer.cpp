@@ -1,5 +1,6 @@
 #include "horse-game/ScriptedPlayer.h"
 
+#include "horse-game/CreaturePlay.h"
 #include "horse-game/MenuWalker.h"
 #include "horse-game/Session.h"
 
@@ -118,7 +119,7 @@ GameObject* ScriptedPlayer::objective() {
                        o.getComponent<platform::Collider>() != nullptr;
     if (zone || named) consider(o);
   });
-  return best;
+  return best ? best : creatureObjective(world(), from);
 }
 
 bool ScriptedPlayer::clickIn(GameObject* panel, const char* preferredName) {
@@ -201,6 +202,7 @@ void ScriptedPlayer::update() {
   if (!chatsDone(now)) return;
   GameObject* me = rider();
   GameObject* goal = objective();
+  if (me) strikeWithinReach(world(), *me);
   if (!me || !goal) return;
   if (pathTarget_.get() != goal) {
     pathTarget_ = platform::Ref<GameObject>(goal);
