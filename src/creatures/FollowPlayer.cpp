@@ -96,8 +96,10 @@ void FollowPlayer::chase(platform::NavMeshAgent& agent, GameObject& prey) {
     wanderInstead(agent);
   }
   platform::Animation* clips = AnimationObject.get();
-  if (remaining > agent.stoppingDistance && remaining < within && clips) clips->play("Run");
-  if (remaining <= agent.stoppingDistance && TimeElapsed < 0.0f) {
+  // An agent halts within a hair of its stopping distance, not exactly on it.
+  const bool arrived = remaining <= agent.stoppingDistance + kArrivalTolerance;
+  if (!arrived && remaining < within && clips) clips->play("Run");
+  if (arrived && TimeElapsed < 0.0f) {
     TimeElapsed = kAttackInterval;
     if (clips) clips->play("Attack");
   }

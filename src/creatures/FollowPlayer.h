@@ -25,6 +25,7 @@ class FollowPlayer : public platform::Behaviour {
  public:
   static constexpr float kAttackInterval = 3.0f;
   static constexpr float kTriggerTime = 0.5f;
+  static constexpr float kArrivalTolerance = 0.01f;
 
   static inline platform::Ref<platform::GameObject> player;
   platform::Ref<game::EnemyHealth> EnemyHealth;

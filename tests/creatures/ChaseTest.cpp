@@ -54,25 +54,44 @@ TEST(FollowPlayer, ChasesOnlyWhileThePathIsShorterThanTheChaseDistance) {
 }
 
 TEST(FollowPlayer, AttacksOnArrivalAndThenAtMostEveryThreeSeconds) {
-  Stage s;
-  ASSERT_TRUE(s.build(std::string(kFloor) + "," + wolf("wolf", {0, 0, 0}) + "," + player({12, 0, 0})));
-  auto& agent = s.get<NavMeshAgent>("wolf");
-  auto& clips = s.get<Animation>("wolf");
-  // Running in: no attack until the stopping distance.
-  double arrived = -1.0;
-  while (s.world.time().time < 10.0 && !clips.isPlaying("Attack")) {
-    if (arrived < 0.0 && agent.hasPath() && agent.remainingDistance() <= agent.stoppingDistance)
-      arrived = s.world.time().time;
-    s.world.step();
-  }
-  ASSERT_GE(arrived, 0.0);
-  EXPECT_LE(s.world.time().time - arrived, 1.5 / 60.0);  // the next frame's check attacks
-  const std::vector<double> later = attacks(s, clips, 10.0);
-  ASSERT_EQ(later.size(), 3u);
-  double previous = arrived;
-  for (double t : later) {
-    EXPECT_GE(t - previous, 3.0);
-    previous = t;
+  struct Case {
+    const char* floor;
+    Vec3 wolfAt, playerAt;
+    const char* agent;
+  };
+  // The second agent, on the farm's floor, halts a hair beyond its stopping distance,
+  // as agents do: still arrived.
+  const char* farmFloor = R"(
+      {"name": "Navigation", "components": [{"type": "NavMeshSettings", "agentRadius": 0.6, "cellSize": 0.3}]},
+      {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "NavWalkable", "size": [120, 1, 120]}]})";
+  for (const Case& c : {Case{kFloor, {0, 0, 0}, {12, 0, 0}, kWolfAgent},
+                        Case{farmFloor, {30, 0, 30}, {47, 0, 23},
+                             R"("speed": 5.5, "acceleration": 20, "stoppingDistance": 2.5)"}}) {
+    SCOPED_TRACE(c.agent);
+    Stage s;
+    ASSERT_TRUE(
+        s.build(std::string(c.floor) + "," + wolf("wolf", c.wolfAt, "", "", c.agent) + "," + player(c.playerAt)));
+    auto& agent = s.get<NavMeshAgent>("wolf");
+    auto& clips = s.get<Animation>("wolf");
+    // Running in: no attack until the stopping distance.
+    double arrived = -1.0;
+    while (s.world.time().time < 10.0 && !clips.isPlaying("Attack")) {
+      if (arrived < 0.0 && agent.hasPath() &&
+          agent.remainingDistance() <= agent.stoppingDistance + FollowPlayer::kArrivalTolerance)
+        arrived = s.world.time().time;
+      s.world.step();
+    }
+    ASSERT_TRUE(clips.isPlaying("Attack"));
+    ASSERT_GE(arrived, 0.0);
+    EXPECT_LE(s.world.time().time - arrived, 1.5 / 60.0);  // the next frame's check attacks
+    EXPECT_GT(agent.remainingDistance(), agent.stoppingDistance - 0.01f);
+    const std::vector<double> later = attacks(s, clips, 10.0);
+    ASSERT_EQ(later.size(), 3u);
+    double previous = arrived;
+    for (double t : later) {
+      EXPECT_GE(t - previous, 3.0);
+      previous = t;
+    }
   }
 }
 

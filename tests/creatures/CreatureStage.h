@@ -34,12 +34,15 @@ inline constexpr const char* kFloor = R"(
       {"type": "NavWalkable", "size": [200, 1, 200]}, {"type": "BoxCollider", "size": [200, 1, 200]}]})";
 
 // A wolf as the bundled level writes one: controller, clips, agent, wander, health and
-// chase. `extra` is more of the Enemy's fields, `chase` more of FollowPlayer's.
-inline std::string wolf(std::string_view id, Vec3 at, std::string_view extra = "", std::string_view chase = "") {
+// chase. `extra` is more of the Enemy's fields, `chase` more of FollowPlayer's, `agent`
+// the agent's settings.
+inline constexpr const char* kWolfAgent = R"("speed": 5, "acceleration": 40, "stoppingDistance": 2)";
+inline std::string wolf(std::string_view id, Vec3 at, std::string_view extra = "", std::string_view chase = "",
+                        std::string_view agent = kWolfAgent) {
   return fmt::format(R"(
     {{"id": "{0}", "name": "{0}", "position": [{1}, {2}, {3}], "components": [
       {{"type": "CharacterController", "radius": 0.4, "height": 1.0, "center": [0, 0.5, 0]}},
-      {{"type": "NavMeshAgent", "speed": 5, "acceleration": 40, "stoppingDistance": 2}},
+      {{"type": "NavMeshAgent", {8}}},
       {{"type": "Animation", "playAutomatically": false, "clips": [
         {{"name": "Idle", "length": 1, "wrapMode": "Loop"}}, {{"name": "Walk", "length": 1, "wrapMode": "Loop"}},
         {{"name": "Run", "length": 1, "wrapMode": "Loop"}}, {{"name": "Attack", "length": 1}},
@@ -48,7 +51,7 @@ inline std::string wolf(std::string_view id, Vec3 at, std::string_view extra = "
       {{"type": "EnemyHealth"}},
       {{"type": "FollowPlayer", "EnemyHealth": "#{0}"{6}{7}}}]}})",
                      id, at.x, at.y, at.z, extra.empty() ? "" : ", ", extra, chase.empty() ? "" : ", ",
-                     chase);
+                     chase, agent);
 }
 
 struct Stage {
