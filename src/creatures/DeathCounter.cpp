@@ -24,7 +24,7 @@ void DeathCounter::reflect(platform::Reflector<DeathCounter>& r) {
           out.push_back({"EnemiesContainer", "is not set: the counter counts no enemies and never completes the level"});
         else if (container->childCount() == 0)
           out.push_back({"EnemiesContainer", "holds no enemies: the counter never completes the level",
-                         platform::RuleFinding::Severity::Warning});
+                         true});
       });
 }
 

@@ -26,7 +26,7 @@ void WayPoints::reflect(platform::Reflector<WayPoints>& r) {
         for (std::size_t i = 0; i < w.wayPoints.size(); ++i)
           if (!w.wayPoints[i])
             out.push_back({fmt::format("wayPoints[{}]", i), "is not set; the loop skips it",
-                           platform::RuleFinding::Severity::Warning});
+                           true});
         if (w.wayPointIndex < 0 || static_cast<std::size_t>(w.wayPointIndex) >= w.wayPoints.size())
           out.push_back({"wayPointIndex", fmt::format("start index {} is outside the {} waypoints", w.wayPointIndex,
                                                       w.wayPoints.size())});
@@ -35,7 +35,7 @@ void WayPoints::reflect(platform::Reflector<WayPoints>& r) {
                          fmt::format("arrival radius {}: the mover never comes nearer than that and stays on "
                                      "its first waypoint",
                                      w.Stop),
-                         platform::RuleFinding::Severity::Warning});
+                         true});
       });
 }
 

@@ -145,13 +145,11 @@ TEST(WayPoints, ContentRulesFlagAnEmptyListABadIndexAndAZeroRadius) {
       {"name": "Zero", "components": [{"type": "WayPoints", "wayPoints": ["P1", null], "wayPointIndex": 2}]})"));
   const auto empty = Stage::findings(s.get<WayPoints>("Cart"));
   ASSERT_EQ(empty.size(), 1u);
-  EXPECT_EQ(empty[0].severity, RuleFinding::Severity::Error);
-  std::vector<std::pair<std::string, RuleFinding::Severity>> got;
-  for (const RuleFinding& f : Stage::findings(s.get<WayPoints>("Zero"))) got.emplace_back(f.path, f.severity);
-  EXPECT_EQ(got, (std::vector<std::pair<std::string, RuleFinding::Severity>>{
-                     {"wayPoints[1]", RuleFinding::Severity::Warning},
-                     {"wayPointIndex", RuleFinding::Severity::Error},
-                     {"Stop", RuleFinding::Severity::Warning}}));
+  EXPECT_FALSE(empty[0].warning);
+  std::vector<std::pair<std::string, bool>> got;  // path, warning
+  for (const RuleFinding& f : Stage::findings(s.get<WayPoints>("Zero"))) got.emplace_back(f.path, f.warning);
+  EXPECT_EQ(got, (std::vector<std::pair<std::string, bool>>{
+                     {"wayPoints[1]", true}, {"wayPointIndex", false}, {"Stop", true}}));
 }
 
 }  // namespace

@@ -105,12 +105,11 @@ struct OpDesc {
 };
 
 // A finding of a content rule: `path` is the field or object it is about. A warning
-// points at something that works but is likely not meant.
+// points at content that loads and runs but will not do what its designer meant.
 struct RuleFinding {
-  enum class Severity : std::uint8_t { Error, Warning };
   std::string path;
   std::string message;
-  Severity severity = Severity::Error;
+  bool warning = false;
 };
 using ContentRule = std::function<void(const Component&, std::vector<RuleFinding>&)>;
 

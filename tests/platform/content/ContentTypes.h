@@ -126,7 +126,8 @@ class Keeper : public Behaviour {
   static void reflect(Reflector<Keeper>& r) { r.field("other", &Keeper::other); }
 };
 
-// Carries a content rule: `values` needs at least `needed` entries.
+// Carries a content rule: `values` needs at least `needed` entries; a negative `needed`
+// is a warning.
 class Quota : public Behaviour {
  public:
   int needed = 0;
@@ -138,7 +139,7 @@ class Quota : public Behaviour {
           if (static_cast<int>(q.values.size()) < q.needed)
             out.push_back({"values", "needs " + std::to_string(q.needed) + " entries, has " +
                                          std::to_string(q.values.size())});
-          if (q.needed < 0) out.push_back({"needed", "below 0 asks for nothing", RuleFinding::Severity::Warning});
+          if (q.needed < 0) out.push_back({"needed", "a quota below 0 asks for nothing", true});
         });
   }
 };

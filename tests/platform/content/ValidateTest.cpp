@@ -9,7 +9,7 @@ using namespace content_test;
 
 namespace {
 
-TEST(ContentValidate, ChecksEveryScenePlusRulesAndTheirWarningsAndAssetWarnings) {
+TEST(ContentValidate, ChecksEveryScenePlusRulesRuleWarningsAndAssetWarnings) {
   TempContent content;
   content.write("catalogue.json", R"({
     "scenes": [{"name": "Good", "file": "scenes/Good.json"}, {"name": "Bad", "file": "scenes/Bad.json"},
@@ -24,7 +24,7 @@ TEST(ContentValidate, ChecksEveryScenePlusRulesAndTheirWarningsAndAssetWarnings)
   content.write("scenes/Good.json", R"({
     "objects": [{"name": "Board", "components": [{"type": "Quota", "needed": 3, "values": [1]}, {"type": "Probe"},
                                                   {"type": "Kitchen", "icon": "icon"}]},
-                {"name": "Lax", "components": [{"type": "Quota", "needed": -1}]}],
+                {"name": "Loose", "components": [{"type": "Quota", "needed": -1}]}],
     "templates": [{"name": "Spare", "components": [{"type": "Quota", "needed": 1}]}]
   })");
   content.write("scenes/Bad.json", R"({"objects": [{"name": "X", "components": [{"type": "Kitchen", "count": true}]}]})");
@@ -34,7 +34,7 @@ TEST(ContentValidate, ChecksEveryScenePlusRulesAndTheirWarningsAndAssetWarnings)
   const auto findings = validate(content.dir(), testRegistry());
   EXPECT_EQ(joinLines(findings),
             "error: scenes/Good.json: Board: Quota.values: needs 3 entries, has 1\n"
-            "warning: scenes/Good.json: Lax: Quota.needed: below 0 asks for nothing\n"
+            "warning: scenes/Good.json: Loose: Quota.needed: a quota below 0 asks for nothing\n"
             "error: scenes/Good.json: __Templates/Spare: Quota.values: needs 1 entries, has 0\n"
             "error: scenes/Bad.json:1:72: /objects/0/components/0/count: expected an integer, got a boolean\n"
             "error: catalogue.json: /scenes/2/file: scene file 'scenes/Gone.json' not found\n"
