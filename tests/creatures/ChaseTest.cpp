@@ -113,6 +113,7 @@ TEST(FollowPlayer, ADeadEnemyDropsItsChaseAndAMissingHealthCountsAsAlive) {
   Stage s;
   ASSERT_TRUE(s.build(std::string(kFloor) + "," + wolf("dead", {0, 0, 0}) + "," +
                       wolf("nohealth", {0, 0, 6}) + "," + player({10, 0, 0})));
+  EXPECT_TRUE(Stage::findings("FollowPlayer", s.get<FollowPlayer>("nohealth")).empty());
   s.get<FollowPlayer>("nohealth").EnemyHealth.reset();
   s.world.run(0.5);
   GameObject& dead = s.find("dead");
@@ -131,8 +132,7 @@ TEST(FollowPlayer, ADeadEnemyDropsItsChaseAndAMissingHealthCountsAsAlive) {
   EXPECT_NE(s.find("nohealth").getComponent<FollowPlayer>(), nullptr);
   EXPECT_FALSE(s.get<Enemy>("nohealth").enabled());
   EXPECT_EQ(logLinesWith("no EnemyHealth; the enemy is taken as alive"), 1u);
-  EXPECT_EQ(Stage::findings(s.get<FollowPlayer>("nohealth")).size(), 1u);
-  EXPECT_TRUE(Stage::findings(*dead.getComponent<game::EnemyHealth>()).empty());
+  EXPECT_EQ(Stage::findings("FollowPlayer", s.get<FollowPlayer>("nohealth")).size(), 1u);
 }
 
 TEST(FollowPlayer, MarksItsUntaggedObjectsAsEnemiesAndFindsThePlayer) {

@@ -26,6 +26,7 @@ namespace creatures_test {
 
 using namespace platform;
 using game_test::buildScene;
+using game_test::logLinesWith;
 
 // A 200 x 200 floor with its top at y = 0.
 inline constexpr const char* kFloor = R"(
@@ -85,19 +86,10 @@ struct Stage {
     EXPECT_NE(c, nullptr) << path;
     return *c;
   }
-  // What scene validation says about one component.
-  static std::vector<RuleFinding> findings(const Component& component) {
-    std::vector<RuleFinding> out;
-    if (const ComponentType* t = game_test::gameRegistry().typeOfComponent(component))
-      for (const ContentRule& rule : t->rules) rule(component, out);
-    return out;
+  // What scene validation says about one component of the named type.
+  static std::vector<RuleFinding> findings(std::string_view type, const Component& component) {
+    return game_test::ruleFindings(game_test::gameRegistry(), type, component);
   }
 };
-
-inline std::size_t logLinesWith(std::string_view part) {
-  std::size_t n = 0;
-  for (const LogLine& line : log::lines()) n += line.text.find(part) != std::string::npos ? 1u : 0u;
-  return n;
-}
 
 }  // namespace creatures_test

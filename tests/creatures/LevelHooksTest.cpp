@@ -89,7 +89,7 @@ TEST(DeathCounter, CountsUpToTheEnemiesUnderItsContainerAndCompletesOnTheLast) {
       const bool won = wolves > 0 && defeated >= wolves;
       EXPECT_EQ(s.l.gm->gameStatus, won ? GameStatus::LevelComplete : GameStatus::GamePlaying) << defeated;
     }
-    EXPECT_EQ(Stage::findings(*counter).size(), wolves > 0 ? 0u : 1u);
+    EXPECT_EQ(Stage::findings("DeathCounter", *counter).size(), wolves > 0 ? 0u : 1u);
   }
 }
 

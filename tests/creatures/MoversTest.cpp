@@ -143,11 +143,11 @@ TEST(WayPoints, ContentRulesFlagAnEmptyListABadIndexAndAZeroRadius) {
   Stage s;
   ASSERT_TRUE(s.build(loop("", R"("Stop": 2)") + R"(,
       {"name": "Zero", "components": [{"type": "WayPoints", "wayPoints": ["P1", null], "wayPointIndex": 2}]})"));
-  const auto empty = Stage::findings(s.get<WayPoints>("Cart"));
+  const auto empty = Stage::findings("WayPoints", s.get<WayPoints>("Cart"));
   ASSERT_EQ(empty.size(), 1u);
   EXPECT_FALSE(empty[0].warning);
   std::vector<std::pair<std::string, bool>> got;  // path, warning
-  for (const RuleFinding& f : Stage::findings(s.get<WayPoints>("Zero"))) got.emplace_back(f.path, f.warning);
+  for (const RuleFinding& f : Stage::findings("WayPoints", s.get<WayPoints>("Zero"))) got.emplace_back(f.path, f.warning);
   EXPECT_EQ(got, (std::vector<std::pair<std::string, bool>>{
                      {"wayPoints[1]", true}, {"wayPointIndex", false}, {"Stop", true}}));
 }

@@ -5,6 +5,7 @@
 #include "audio/SoundsManager.h"
 #include "guidance/CheckPoints.h"
 #include "guidance/RegisterGuidance.h"
+#include "support/ContentScene.h"
 #include "play/gameManager.h"
 
 #include "platform/RegisterPlatform.h"
@@ -89,17 +90,10 @@ struct Stage {
 
   // What scene validation says about one component.
   std::vector<RuleFinding> findings(std::string_view type, const Component& component) const {
-    std::vector<RuleFinding> out;
-    if (const ComponentType* t = registry.find(type))
-      for (const ContentRule& rule : t->rules) rule(component, out);
-    return out;
+    return game_test::ruleFindings(registry, type, component);
   }
 
-  static std::size_t logLinesWith(std::string_view part) {
-    std::size_t n = 0;
-    for (const LogLine& line : log::lines()) n += line.text.find(part) != std::string::npos ? 1u : 0u;
-    return n;
-  }
+  static std::size_t logLinesWith(std::string_view part) { return game_test::logLinesWith(part); }
 };
 
 }  // namespace guidance_test

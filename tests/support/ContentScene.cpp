@@ -5,6 +5,7 @@
 #include "platform/RegisterPlatform.h"
 #include "platform/content/Catalogue.h"
 #include "platform/content/SceneLoader.h"
+#include "platform/core/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,20 @@ bool buildScene(platform::World& world, std::string_view text) {
   platform::World::Assembly hold(world);
   build->build(world);
   return true;
+}
+
+std::vector<platform::RuleFinding> ruleFindings(const platform::Registry& registry, std::string_view type,
+                                                const platform::Component& component) {
+  std::vector<platform::RuleFinding> out;
+  if (const platform::ComponentType* t = registry.find(type))
+    for (const platform::ContentRule& rule : t->rules) rule(component, out);
+  return out;
+}
+
+std::size_t logLinesWith(std::string_view part) {
+  std::size_t n = 0;
+  for (const platform::LogLine& line : platform::log::lines()) n += line.text.find(part) != std::string::npos ? 1u : 0u;
+  return n;
 }
 
 }  // namespace game_test

@@ -6,7 +6,9 @@
 #include "platform/content/Registry.h"
 #include "platform/core/World.h"
 
+#include <cstddef>
 #include <string_view>
+#include <vector>
 
 namespace game_test {
 
@@ -16,5 +18,12 @@ const platform::Registry& gameRegistry();
 // Builds `text` into the world's current scene, inside one assembly so the objects wake
 // as a loaded scene's do. A text with errors fails the test and builds nothing.
 bool buildScene(platform::World& world, std::string_view text);
+
+// What validation's content rules of the named type say about one component.
+std::vector<platform::RuleFinding> ruleFindings(const platform::Registry& registry, std::string_view type,
+                                                const platform::Component& component);
+
+// How many lines of the log record hold `part`.
+std::size_t logLinesWith(std::string_view part);
 
 }  // namespace game_test
