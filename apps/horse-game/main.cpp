@@ -1,6 +1,7 @@
 // horse-game: play the game headless, run scenario playtests, or check the content.
 
 #include "horse-game/MenuWalker.h"
+#include "horse-game/Reference.h"
 #include "horse-game/Scenario.h"
 #include "horse-game/ScriptedPlayer.h"
 #include "horse-game/Session.h"
@@ -14,6 +15,7 @@
 #include "platform/content/Catalogue.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/content/Registry.h"
+#include "platform/content/Suggest.h"
 #include "platform/content/Validate.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -165,6 +167,37 @@ int validateContent(const std::string& contentDir) {
   return errors ? 1 : 0;
 }
 
+// Writes text to the file, or to the standard output when the file is empty.
+int writeOut(const std::string& file, const std::string& text, const char* command) {
+  if (file.empty()) {
+    std::cout << text;
+    return 0;
+  }
+  std::ofstream out(file, std::ios::binary);
+  out << text;
+  out.close();
+  if (!out) {
+    std::cerr << "horse-game " << command << ": cannot write " << file << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+int types(const std::string& name, bool markdown, const std::string& file) {
+  platform::Registry registry;
+  platform::register_platform(registry);
+  game::register_game(registry);
+  if (markdown) return writeOut(file, app::referenceMarkdown(registry), "types");
+  if (!name.empty() && !registry.find(name)) {
+    const std::string hint = platform::didYouMean(
+        name, registry.types(), [](const auto& t) { return std::string_view(t->name); });
+    std::cerr << "horse-game types: no component type '" << name << "'" << (hint.empty() ? "" : "; ") << hint
+              << "\n";
+    return 2;
+  }
+  return writeOut(file, app::referenceText(registry, name), "types");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -224,6 +257,12 @@ int main(int argc, char** argv) {
   windowCmd->add_flag("--mute", win.mute, "No sound");
   winServices.add(*windowCmd);
 #endif
+  auto* typesCmd = cli.add_subcommand("types", "Print the component reference (every type, or one)");
+  std::string typeName, typesFile;
+  bool markdown = false;
+  typesCmd->add_option("name", typeName, "Only this component type");
+  typesCmd->add_flag("--markdown", markdown, "Write the reference page (content/COMPONENTS.md)");
+  typesCmd->add_option("-o,--output", typesFile, "Write to this file instead of the standard output");
 
   try {
     cli.parse(argc, argv);
@@ -246,5 +285,6 @@ int main(int argc, char** argv) {
   }
 #endif
   if (*validateCmd) return validateContent(validateDir.empty() ? contentDir : validateDir);
+  if (*typesCmd) return types(typeName, markdown, typesFile);
   return 2;
 }

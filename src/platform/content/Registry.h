@@ -4,6 +4,7 @@
 // class) and its bindable operations, every declared enumeration and record.
 //
 //   void gameManager::reflect(platform::Reflector<gameManager>& r) {
+//     r.describe("The gameplay scene's manager: ...");  // one line, for `horse-game types`
 //     r.field("gameMode", &gameManager::gameMode)
 //      .field("Dialogs", &gameManager::Dialogs)
 //      .op("OK_Objective", &gameManager::OK_Objective);
@@ -169,6 +170,10 @@ struct ComponentType {
   std::vector<ContentRule> rules;
   std::vector<std::string> ruleSummaries;  // one per rule, "" where none was given
   std::vector<MapAreaProbe> mapAreas;
+  // The component reacts to colliders entering a trigger collider on its own object;
+  // zoneTag gives the tag it waits for ("" or unset: any).
+  bool triggerZone = false;
+  std::function<std::string(const Component&)> zoneTag;
   std::string description;  // one line: what the component does and where it goes
   // The live class-wide instance, for types that keep one (empty otherwise).
   std::function<Component*()> instance;
@@ -299,6 +304,16 @@ class Reflector {
       ops_->back().namesScene = true;
     else if (!lastOp_ && !fields_.empty())
       fields_.back().namesScene = true;
+    return *this;
+  }
+
+  // The component reacts to colliders entering a trigger collider on its own object and
+  // waits for the tag `tag` gives (none: any tag). Validation checks that the object has
+  // a trigger collider and that some collider in the scene carries the tag.
+  Reflector& triggerZone(std::function<std::string(const T&)> tag = {}) {
+    if (!type_) return *this;
+    type_->triggerZone = true;
+    if (tag) type_->zoneTag = [tag](const Component& c) { return tag(static_cast<const T&>(c)); };
     return *this;
   }
 
