@@ -30,7 +30,7 @@ struct TypeDoc {
   std::string description;
   std::vector<FieldRow> fields;
   std::vector<std::string> events;
-  std::vector<std::string> operations;
+  std::vector<std::pair<std::string, std::string>> operations;  // signature, note
   std::map<std::string, std::string> enums;    // name: members
   std::map<std::string, std::string> records;  // name: its fields
   std::vector<std::string> rules;
@@ -158,10 +158,10 @@ class Describer {
       std::string args = o.enumNames ? std::string(o.enumType) : argKind(o.arg);
       if (o.enumNames) doc.enums[std::string(o.enumType)] = joined(*o.enumNames);
       if (o.arg2 != platform::ArgKind::None) args += ", " + argKind(o.arg2);
-      std::string line = o.name + "(" + args + ")";
-      if (!o.call) line += " (code and scenarios only)";
-      if (o.namesScene) line += " (names a scene)";
-      doc.operations.push_back(std::move(line));
+      std::vector<std::string> notes;
+      if (!o.call) notes.push_back("scenarios and code only");
+      if (o.namesScene) notes.push_back("names a scene");
+      doc.operations.push_back({o.name + "(" + args + ")", joined(notes, "; ")});
     }
     for (const std::string& r : type.ruleSummaries)
       doc.rules.push_back(r.empty() ? std::string("(a rule without a summary)") : r);
@@ -175,6 +175,7 @@ class Describer {
       doc.notes.push_back(fmt::format("a scene holding it is a gameplay scene whose mode number is the value of {} "
                                       "plus {}", type.gameplayModeField, type.gameplayModeBase));
     if (!type.mapAreas.empty()) doc.notes.push_back("its area is drawn by `horse-game map`");
+    if (type.triggerZone) doc.notes.push_back("reacts to colliders entering a trigger collider on its own object");
     return doc;
   }
 
@@ -220,7 +221,12 @@ void text(const TypeDoc& d, std::string& out) {
       out += fmt::format("    {:<{}}  {:<{}}  {}\n", f.name, nameWidth, f.kind, kindWidth, f.value);
   }
   if (!d.events.empty()) out += "  events: " + joined(d.events) + "\n";
-  if (!d.operations.empty()) out += "  operations: " + joined(d.operations) + "\n";
+  if (!d.operations.empty()) {
+    std::vector<std::string> ops;
+    for (const auto& [signature, note] : d.operations)
+      ops.push_back(note.empty() ? signature : signature + " (" + note + ")");
+    out += "  operations: " + joined(ops) + "\n";
+  }
   for (const auto& [name, members] : d.enums) out += "  enum " + name + ": " + members + "\n";
   for (const auto& [name, fields] : d.records) out += "  record " + name + ": " + fields + "\n";
   for (const std::string& r : d.rules) out += "  rule: " + r + "\n";
@@ -266,7 +272,8 @@ std::string referenceMarkdown(const platform::Registry& registry) {
   std::string out =
       "# Component reference\n"
       "\n"
-      "<!-- Written by `horse-game types --markdown -o content/COMPONENTS.md`; a test fails when it is out of date. -->\n"
+      "<!-- Written by `horse-game types --markdown -o content/COMPONENTS.md`; a test fails when it is out of "
+      "date. -->\n"
       "\n"
       "Every component type a scene can use, as the game registers it: what it does, its fields with their\n"
       "kind and the default a scene gets when it leaves the field out, its events (lists of calls, see\n"
@@ -275,7 +282,8 @@ std::string referenceMarkdown(const platform::Registry& registry) {
       "\n"
       "| Type | What it does |\n"
       "|---|---|\n";
-  for (const TypeDoc& d : docs) out += fmt::format("| [`{}`](#{}) | {} |\n", d.name, anchor(d.name), cell(d.description));
+  for (const TypeDoc& d : docs)
+    out += fmt::format("| [`{}`](#{}) | {} |\n", d.name, anchor(d.name), cell(d.description));
   for (const TypeDoc& d : docs) {
     out += "\n## " + d.name + "\n\n" + (d.description.empty() ? "(no description)" : d.description) + "\n";
     if (!d.fields.empty()) {
@@ -285,7 +293,12 @@ std::string referenceMarkdown(const platform::Registry& registry) {
     }
     std::vector<std::string> lines;
     if (!d.events.empty()) lines.push_back("**Events:** " + ticked(d.events));
-    if (!d.operations.empty()) lines.push_back("**Operations:** " + ticked(d.operations));
+    if (!d.operations.empty()) {
+      std::vector<std::string> ops;
+      for (const auto& [signature, note] : d.operations)
+        ops.push_back("`" + signature + "`" + (note.empty() ? "" : " (" + note + ")"));
+      lines.push_back("**Operations:** " + joined(ops));
+    }
     for (const auto& [name, members] : d.enums) lines.push_back("**Enum `" + name + "`:** " + members);
     for (const auto& [name, fields] : d.records) lines.push_back("**Record `" + name + "`:** " + fields);
     if (!lines.empty()) out += "\n" + joined(lines, "\n\n") + "\n";
