@@ -1,6 +1,7 @@
 // horse-game: play the game headless, run scenario playtests, or check the content.
 
 #include "horse-game/MenuWalker.h"
+#include "horse-game/LevelMap.h"
 #include "horse-game/Reference.h"
 #include "horse-game/Scenario.h"
 #include "horse-game/ScriptedPlayer.h"
@@ -198,6 +199,23 @@ int types(const std::string& name, bool markdown, const std::string& file) {
   return writeOut(file, app::referenceText(registry, name), "types");
 }
 
+int map(const std::string& contentDir, const std::string& scene, int level, bool ride, const std::string& file) {
+  platform::log::setConsole(false);
+  app::SessionSettings settings;
+  settings.contentDir = contentDir;
+  settings.memoryStore = true;
+  app::MapRequest request;
+  request.scene = scene;
+  request.level = level;
+  request.ride = ride;
+  std::string svg, error;
+  if (!app::drawLevelMap(settings, request, svg, error)) {
+    std::cerr << "horse-game map: " << error << "\n";
+    return 1;
+  }
+  return writeOut(file, svg, "map");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -264,6 +282,15 @@ int main(int argc, char** argv) {
   typesCmd->add_flag("--markdown", markdown, "Write the reference page (content/COMPONENTS.md)");
   typesCmd->add_option("-o,--output", typesFile, "Write to this file instead of the standard output");
 
+  auto* mapCmd = cli.add_subcommand("map", "Draw a scene from above as SVG: mesh, zones, objectives, the ride");
+  std::string mapScene, mapFile;
+  int mapLevel = 0;
+  bool noRide = false;
+  mapCmd->add_option("scene", mapScene, "The scene (name, alias or index)")->required();
+  mapCmd->add_option("--level", mapLevel, "Only this level (default: every level)")->check(CLI::Range(1, 100));
+  mapCmd->add_flag("--no-ride", noRide, "Leave out the scripted player's ride");
+  mapCmd->add_option("-o,--output", mapFile, "The SVG file (default: the standard output)");
+
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -286,5 +313,6 @@ int main(int argc, char** argv) {
 #endif
   if (*validateCmd) return validateContent(validateDir.empty() ? contentDir : validateDir);
   if (*typesCmd) return types(typeName, markdown, typesFile);
+  if (*mapCmd) return map(contentDir, mapScene, mapLevel, !noRide, mapFile);
   return 2;
 }
