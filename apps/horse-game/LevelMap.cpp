@@ -33,8 +33,8 @@ using platform::Vec3;
 
 namespace {
 
-constexpr const char* kLevelColours[] = {"#d62728", "#1f77b4", "#9467bd", "#ff7f0e", "#17becf", "#8c564b",
-                                         "#e377c2", "#2ca02c", "#bcbd22", "#7f7f7f"};
+constexpr const char* kLevelColours[] = {"#d62728", "#1f77b4", "#9467bd", "#ff7f0e", "#17becf",
+                                         "#8c564b", "#e377c2", "#2ca02c", "#bcbd22", "#7f7f7f"};
 
 std::string escape(std::string_view s) {
   std::string out;
@@ -277,8 +277,9 @@ bool drawLevelMap(const SessionSettings& settings, const MapRequest& request, st
   s += fmt::format("<text x=\"{}\" y=\"22\" font-size=\"16\" font-weight=\"bold\">{}{}</text>\n", Canvas::kMargin,
                    escape(sceneName), request.level > 0 ? fmt::format(", level {}", request.level) : std::string());
   // Legend: what each mark is, and how each level's ride went.
-  std::string legend = "green: walkable; grey: solid; blue dashed: trigger zones; dotted: each level's objectives "
-                       "in order; solid: the scripted player's ride";
+  std::string legend =
+      "green: walkable; grey: solid; blue dashed: trigger zones; dotted: each level's objectives "
+      "in order; solid: the scripted player's ride";
   if (!areas.empty()) legend += "; orange: creature areas";
   s += fmt::format("<text x=\"{}\" y=\"40\" fill=\"#444444\">{}</text>\n", Canvas::kMargin, escape(legend));
   float legendX = Canvas::kMargin;
@@ -288,9 +289,10 @@ bool drawLevelMap(const SessionSettings& settings, const MapRequest& request, st
     legendX += 7.0f * static_cast<float>(item.size()) + 20.0f;
   }
   // Scale bar: 10 m.
-  s += fmt::format("<g id=\"scale\"><line x1=\"{0:.1f}\" y1=\"72\" x2=\"{1:.1f}\" y2=\"72\" stroke=\"#000000\" "
-                   "stroke-width=\"2\"/><text x=\"{2:.1f}\" y=\"84\">10 m</text></g>\n",
-                   Canvas::kMargin, Canvas::kMargin + canvas.length(10.0f), Canvas::kMargin);
+  s += fmt::format(
+      "<g id=\"scale\"><line x1=\"{0:.1f}\" y1=\"72\" x2=\"{1:.1f}\" y2=\"72\" stroke=\"#000000\" "
+      "stroke-width=\"2\"/><text x=\"{2:.1f}\" y=\"84\">10 m</text></g>\n",
+      Canvas::kMargin, Canvas::kMargin + canvas.length(10.0f), Canvas::kMargin);
 
   s += "<g id=\"navmesh\" fill=\"#d9efd0\" stroke=\"#b5d9a8\" stroke-width=\"0.5\">\n";
   for (const auto& poly : polygons) {
@@ -361,12 +363,14 @@ bool drawLevelMap(const SessionSettings& settings, const MapRequest& request, st
       if (stop.checkpoint)
         s += fmt::format("<circle cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"8\" fill=\"#ffffff\" stroke-width=\"2\"/>", cx, cy);
       else
-        s += fmt::format("<rect x=\"{:.1f}\" y=\"{:.1f}\" width=\"16\" height=\"16\" fill=\"#ffffff\" "
-                         "stroke-width=\"2\"/>",
-                         cx - 8.0f, cy - 8.0f);
-      s += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" text-anchor=\"middle\" stroke=\"none\" font-weight=\"bold\">"
-                       "{}</text></g>\n",
-                       cx, cy + 4.0f, escape(stop.label));
+        s += fmt::format(
+            "<rect x=\"{:.1f}\" y=\"{:.1f}\" width=\"16\" height=\"16\" fill=\"#ffffff\" "
+            "stroke-width=\"2\"/>",
+            cx - 8.0f, cy - 8.0f);
+      s += fmt::format(
+          "<text x=\"{:.1f}\" y=\"{:.1f}\" text-anchor=\"middle\" stroke=\"none\" font-weight=\"bold\">"
+          "{}</text></g>\n",
+          cx, cy + 4.0f, escape(stop.label));
     }
     s += "</g>\n";
   }

@@ -11,9 +11,9 @@
 namespace app {
 
 struct MapRequest {
-  std::string scene;  // by name, alias or index
-  int level = 0;      // 1-based; 0 draws every level of the scene
-  bool ride = true;   // let the scripted player ride each drawn level and draw its path
+  std::string scene;         // by name, alias or index
+  int level = 0;             // 1-based; 0 draws every level of the scene
+  bool ride = true;          // let the scripted player ride each drawn level and draw its path
   double rideLimit = 600.0;  // seconds of game time per level
 };
 

@@ -31,8 +31,8 @@ struct TypeDoc {
   std::vector<FieldRow> fields;
   std::vector<std::string> events;
   std::vector<std::pair<std::string, std::string>> operations;  // signature, note
-  std::map<std::string, std::string> enums;    // name: members
-  std::map<std::string, std::string> records;  // name: its fields
+  std::map<std::string, std::string> enums;                     // name: members
+  std::map<std::string, std::string> records;                   // name: its fields
   std::vector<std::string> rules;
   std::vector<std::string> notes;
 };
@@ -69,9 +69,7 @@ class Describer {
       case FieldKind::Int: return "int";
       case FieldKind::Float: return "float";
       case FieldKind::String: return "text";
-      case FieldKind::Enum:
-        doc.enums[t.name] = joined(*t.enumNames);
-        return t.name;
+      case FieldKind::Enum: doc.enums[t.name] = joined(*t.enumNames); return t.name;
       case FieldKind::Vector2: return "2 numbers";
       case FieldKind::Vector3: return "3 numbers";
       case FieldKind::Colour: return "colour";
@@ -107,7 +105,7 @@ class Describer {
         const int v = t.enumGet(p);
         const auto& names = *t.enumNames;
         return v >= 0 && static_cast<std::size_t>(v) < names.size() ? quoted(names[static_cast<std::size_t>(v)])
-                                                                     : std::to_string(v);
+                                                                    : std::to_string(v);
       }
       case FieldKind::Vector2: {
         const auto& v = *static_cast<platform::Vec2*>(p);
@@ -172,8 +170,10 @@ class Describer {
         doc.rules.push_back(r.summary + " (across the catalogue)");
     if (type.instance) doc.notes.push_back("keeps a class-wide instance: a scenario reaches it as " + type.name);
     if (!type.gameplayModeField.empty())
-      doc.notes.push_back(fmt::format("a scene holding it is a gameplay scene whose mode number is the value of {} "
-                                      "plus {}", type.gameplayModeField, type.gameplayModeBase));
+      doc.notes.push_back(
+          fmt::format("a scene holding it is a gameplay scene whose mode number is the value of {} "
+                      "plus {}",
+                      type.gameplayModeField, type.gameplayModeBase));
     if (!type.mapAreas.empty()) doc.notes.push_back("its area is drawn by `horse-game map`");
     if (type.triggerZone) doc.notes.push_back("reacts to colliders entering a trigger collider on its own object");
     return doc;

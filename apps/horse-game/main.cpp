@@ -144,12 +144,11 @@ int runScenarios(const std::string& contentDir, const std::vector<std::string>& 
     text << in.rdbuf();
     app::ScenarioFile file;
     std::string error;
-    if (!app::parseScenario(path, text.str(), file, error)) {
-      std::cerr << error << "\n";
+    if (!app::parseScenario(path, text.str(), &session.registry(), file, error)) {
+      std::cerr << error << "\n" << path << ": not run\n";
       ++failed;
       continue;
     }
-    session.settings().services = platform::ServiceConfig{};
     const app::ScenarioResult r = app::runScenario(session, file, std::cout);
     std::cout << path << ": " << r.steps << " steps, " << r.failures << " failed\n";
     if (r.failures > 0) ++failed;
@@ -248,7 +247,9 @@ int main(int argc, char** argv) {
 
   auto* scenarioCmd = cli.add_subcommand("scenario", "Run scenario files");
   std::vector<std::string> files;
-  scenarioCmd->add_option("files", files, "Scenario files")->required();
+  bool listSteps = false;
+  scenarioCmd->add_option("files", files, "Scenario files");
+  scenarioCmd->add_flag("--steps", listSteps, "Print every step a scenario file can use");
 
   auto* validateCmd = cli.add_subcommand("validate", "Check the content folder");
   std::string validateDir;
@@ -302,6 +303,14 @@ int main(int argc, char** argv) {
   if (*playCmd)
     return play(contentDir, dataDir, fresh, seed, fps, services, scene, modeName, level, levels, maxMinutes);
   if (*scenarioCmd) {
+    if (listSteps) {
+      std::cout << app::scenarioUsage();
+      return 0;
+    }
+    if (files.empty()) {
+      std::cerr << "horse-game scenario: name the scenario files to run (or --steps)\n";
+      return 2;
+    }
     platform::log::setConsole(false);
     return runScenarios(contentDir, files);
   }

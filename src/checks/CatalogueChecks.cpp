@@ -72,13 +72,14 @@ void checkSelectionCounts(const std::vector<BuiltScene>& scenes, std::vector<Sce
         const std::optional<int> have = need.field ? count(registry, c, need.field)
                                                    : std::optional<int>(static_cast<int>(c.gameObject().childCount()));
         if (!have || *have >= offer.count) continue;
-        const std::string field = need.field ? std::string(need.field).substr(0, std::string(need.field).find('.'))
-                                             : std::string();
-        out.push_back({&c.gameObject(), need.field ? &c : nullptr, field,
-                       fmt::format("{}{}{} has {} {} but '{}' offers {}: a choice past {} finds none", type->name,
-                                   field.empty() ? "" : ".", field.empty() ? " on '" + c.gameObject().name() + "'" : field,
-                                   *have, need.what, offer.scene, offer.count, *have),
-                       -1, false});
+        const std::string field =
+            need.field ? std::string(need.field).substr(0, std::string(need.field).find('.')) : std::string();
+        out.push_back(
+            {&c.gameObject(), need.field ? &c : nullptr, field,
+             fmt::format("{}{}{} has {} {} but '{}' offers {}: a choice past {} finds none", type->name,
+                         field.empty() ? "" : ".", field.empty() ? " on '" + c.gameObject().name() + "'" : field, *have,
+                         need.what, offer.scene, offer.count, *have),
+             -1, false});
       }
     });
 }

@@ -44,12 +44,13 @@ void checkTasks(TaskController& tasks, std::vector<SceneFinding>& out) {
   } else if (active.size() > 1) {
     std::string names;
     for (std::size_t i = 0; i < active.size(); ++i) names += (i ? ", " : "") + active[i];
-    problem = fmt::format("{} tasks are active at the start ({}); leave only the first task active", active.size(),
-                          names);
+    problem =
+        fmt::format("{} tasks are active at the start ({}); leave only the first task active", active.size(), names);
   } else if (!o.child(0)->activeSelf()) {
-    problem = fmt::format("the first task '{}' is inactive, so the level never starts; leave the first task active "
-                          "and the others inactive",
-                          o.child(0)->name());
+    problem = fmt::format(
+        "the first task '{}' is inactive, so the level never starts; leave the first task active "
+        "and the others inactive",
+        o.child(0)->name());
   }
   if (!problem.empty()) out.push_back({&o, &tasks, "", "TaskController: " + problem, -1, false});
 }
@@ -82,10 +83,10 @@ void checkReach(platform::World& world, const gameManager& manager, std::vector<
     if (!tree || !start) continue;
     const auto from = nav.samplePosition(start->transform().position(), kSnap);
     if (!from) {
-      out.push_back({start, nullptr, "",
-                     fmt::format("the start marker '{}' of level {} is off the navigation mesh", start->name(),
-                                 level + 1),
-                     -1, false});
+      out.push_back(
+          {start, nullptr, "",
+           fmt::format("the start marker '{}' of level {} is off the navigation mesh", start->name(), level + 1), -1,
+           false});
       continue;
     }
     for (const Objective& goal : levelObjectives(*tree)) {
@@ -96,11 +97,11 @@ void checkReach(platform::World& world, const gameManager& manager, std::vector<
       // The mesh point must lie under the zone, not merely near it.
       const bool under = to && std::fabs(to->position.x - at.x) <= half + kSnap * 0.5f &&
                          std::fabs(to->position.z - at.z) <= half + kSnap * 0.5f;
-      const std::string what = fmt::format("{} '{}' of level {}", objectiveKindName(goal.kind), goal.object->name(),
-                                           level + 1);
+      const std::string what =
+          fmt::format("{} '{}' of level {}", objectiveKindName(goal.kind), goal.object->name(), level + 1);
       if (!under) {
-        out.push_back({goal.object, nullptr, "", what + " is off the navigation mesh: the rider cannot get there",
-                       -1, false});
+        out.push_back(
+            {goal.object, nullptr, "", what + " is off the navigation mesh: the rider cannot get there", -1, false});
         continue;
       }
       if (!nav.calculatePath(from->position, to->position).complete)

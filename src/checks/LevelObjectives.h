@@ -21,8 +21,8 @@ struct Objective {
   enum class Kind : int { Checkpoint, TaskZone, TaskUpdate, LevelComplete, LevelFail, Marker, PathTarget };
   Kind kind = Kind::TaskZone;
   platform::GameObject* object = nullptr;
-  int task = 0;    // 1-based task number; 0 when outside the level's task sequencer
-  int order = 0;   // checkpoints: the index in the chain
+  int task = 0;           // 1-based task number; 0 when outside the level's task sequencer
+  int order = 0;          // checkpoints: the index in the chain
   bool mustReach = true;  // LevelFail zones are places to avoid
 };
 

@@ -9,17 +9,22 @@
 namespace game {
 
 void register_checks(platform::Registry& registry) {
-  registry.addSceneRule({"a component that listens on a trigger zone has a trigger collider on its object, and "
-                         "some collider in the scene carries the tag it waits for",
-                         {"TaskOnTrigger", "CheckTriggers"}, checkZones});
-  registry.addSceneRule({"each level tree holds a task sequencer whose first task alone is active; every "
-                         "objective can be reached on the navigation mesh from the level's start marker; "
-                         "zones named like TaskUpdate, LevelComplete or LevelFail are spelt exactly",
-                         {"gameManager", "TaskController", "GameController", "CheckPoints", "TaskOnTrigger"},
-                         checkLevels});
-  registry.addCatalogueRule({"the gameplay scenes have a rider model and a horse skin for every rider and horse "
-                             "the selection screens offer",
-                             {"gameManager", "CutScenePlayerPosition"}, checkSelectionCounts});
+  registry.addSceneRule(
+      {"a component that listens on a trigger zone has a trigger collider on its object, and "
+       "some collider in the scene carries the tag it waits for",
+       {"TaskOnTrigger", "CheckTriggers"},
+       checkZones});
+  registry.addSceneRule(
+      {"each level tree holds a task sequencer whose first task alone is active; every "
+       "objective can be reached on the navigation mesh from the level's start marker; "
+       "zones named like TaskUpdate, LevelComplete or LevelFail are spelt exactly",
+       {"gameManager", "TaskController", "GameController", "CheckPoints", "TaskOnTrigger"},
+       checkLevels});
+  registry.addCatalogueRule(
+      {"the gameplay scenes have a rider model and a horse skin for every rider and horse "
+       "the selection screens offer",
+       {"gameManager", "CutScenePlayerPosition"},
+       checkSelectionCounts});
 }
 
 }  // namespace game

@@ -29,7 +29,7 @@ void checkZones(platform::World& world, std::vector<SceneFinding>& out) {
     int count = 0;
   };
   std::map<std::pair<std::string, std::string>, Waiting> waiting;  // by (type, tag), in name order
-  std::vector<std::pair<std::string, std::string>> order;           // as met in the scene
+  std::vector<std::pair<std::string, std::string>> order;          // as met in the scene
   world.forEachComponent([&](Component& c) {
     const ComponentType* type = registry->typeOfComponent(c);
     if (!type || !type->triggerZone) return;
@@ -38,14 +38,16 @@ void checkZones(platform::World& world, std::vector<SceneFinding>& out) {
     const Collider* solid = nullptr;
     bool trigger = false;
     for (const Collider* k : colliders) {
-      if (k->triggerFlag()) trigger = true;
-      else if (!solid) solid = k;
+      if (k->triggerFlag())
+        trigger = true;
+      else if (!solid)
+        solid = k;
     }
     if (colliders.empty()) {
-      out.push_back({&o, nullptr, "",
-                     fmt::format("{} reacts to colliders entering its object, but '{}' has no collider", type->name,
-                                 o.name()),
-                     -1, false});
+      out.push_back(
+          {&o, nullptr, "",
+           fmt::format("{} reacts to colliders entering its object, but '{}' has no collider", type->name, o.name()),
+           -1, false});
     } else if (!trigger) {
       const ComponentType* kind = registry->typeOfComponent(*solid);
       out.push_back({&o, solid, "isTrigger",
@@ -68,9 +70,10 @@ void checkZones(platform::World& world, std::vector<SceneFinding>& out) {
   for (const auto& key : order) {
     const Waiting& w = waiting[key];
     const std::vector<std::string> near = platform::nearestNames(key.second, tags);
-    std::string message = fmt::format("{} waits for a collider tagged '{}', but no collider in the scene carries "
-                                      "that tag",
-                                      key.first, key.second);
+    std::string message = fmt::format(
+        "{} waits for a collider tagged '{}', but no collider in the scene carries "
+        "that tag",
+        key.first, key.second);
     if (w.count > 1) message += fmt::format(" ({} zones wait for it)", w.count);
     if (!near.empty()) message += fmt::format("; a collider is tagged '{}'", near.front());
     out.push_back({&w.first->gameObject(), nullptr, "", std::move(message), -1, false});

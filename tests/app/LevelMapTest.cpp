@@ -13,8 +13,8 @@ namespace {
 bool wellFormedTag(const std::string& tag) {
   auto name = [&](std::size_t& i) {
     const std::size_t start = i;
-    while (i < tag.size() && (std::isalnum(static_cast<unsigned char>(tag[i])) || tag[i] == '-' || tag[i] == ':' ||
-                              tag[i] == '_'))
+    while (i < tag.size() &&
+           (std::isalnum(static_cast<unsigned char>(tag[i])) || tag[i] == '-' || tag[i] == ':' || tag[i] == '_'))
       ++i;
     return i > start;
   };

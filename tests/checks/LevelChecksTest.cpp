@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace {
 
@@ -79,15 +79,14 @@ struct Case {
   const char* message;  // a part of its message
 };
 
-TEST(LevelChecks, BundledContentIsClean) {
-  EXPECT_EQ(lines(platform::validate(HG_CONTENT_DIR, gameRegistry())), "");
-}
+TEST(LevelChecks, BundledContentIsClean) { EXPECT_EQ(lines(platform::validate(HG_CONTENT_DIR, gameRegistry())), ""); }
 
 TEST(LevelChecks, EachBrokenCopyGivesOneFindingNamingTheObject) {
   const Case cases[] = {
       {"checkpoint off the mesh (inside the barn)",
        {{kFarm, R"("position": [-30, 0, -18])", R"("position": [10, 0, 12])"}},
-       "(Levels/Level3/Trail/TrailPoints/Point1)", "checkpoint 'Point1' of level 3 is off the navigation mesh"},
+       "(Levels/Level3/Trail/TrailPoints/Point1)",
+       "checkpoint 'Point1' of level 3 is off the navigation mesh"},
       {"level-complete zone on an island the paths do not reach",
        {{kFarm, R"({"name": "Navigation", "components": [)",
          R"({"name": "Island", "position": [60, 4, 60], "components": [{"type": "NavWalkable", "size": [8, 1, 8]}]},
@@ -100,7 +99,8 @@ TEST(LevelChecks, EachBrokenCopyGivesOneFindingNamingTheObject) {
       {"start marker off the mesh",
        {{kFarm, R"("id": "start2", "name": "Start2", "position": [-30, 0.05, 0])",
          R"("id": "start2", "name": "Start2", "position": [-22, 0.05, -6])"}},
-       "(Markers/Start2)", "the start marker 'Start2' of level 2 is off the navigation mesh"},
+       "(Markers/Start2)",
+       "the start marker 'Start2' of level 2 is off the navigation mesh"},
       {"the tag the checkpoints wait for is misspelt on the horse's probe",
        {{kFarm, R"("tag": "Finish", "position": [0, 1, 0])", R"("tag": "Finsh", "position": [0, 1, 0])"}},
        "(Levels/Level3/Trail/TrailPoints/Point0)",
@@ -108,49 +108,66 @@ TEST(LevelChecks, EachBrokenCopyGivesOneFindingNamingTheObject) {
        "wait for it); a collider is tagged 'Finsh'"},
       {"a checkpoint without the chain's tag",
        {{kFarm, R"("id": "cp1", "name": "Point1", "tag": "CP")", R"("id": "cp1", "name": "Point1", "tag": "Cp")"}},
-       "(Levels/Level3/Trail/TrailPoints/Point1)", "CheckTriggers: acts only on an object tagged 'CP'; 'Point1' is "
-                                                   "tagged 'Cp'"},
+       "(Levels/Level3/Trail/TrailPoints/Point1)",
+       "CheckTriggers: acts only on an object tagged 'CP'; 'Point1' is "
+       "tagged 'Cp'"},
       {"a task zone whose collider is not a trigger",
        {{kFarm, R"({"type": "BoxCollider", "isTrigger": true, "size": [4, 3, 4], "center": [0, 1.5, 0]},
             {"type": "TaskOnTrigger", "StoryMode": true, "Confettis")",
          R"({"type": "BoxCollider", "isTrigger": false, "size": [4, 3, 4], "center": [0, 1.5, 0]},
             {"type": "TaskOnTrigger", "StoryMode": true, "Confettis")"}},
-       "(Levels/Level1/RideToTheBarn/BarnZone)", "the BoxCollider of 'BarnZone' is not a trigger"},
+       "(Levels/Level1/RideToTheBarn/BarnZone)",
+       "the BoxCollider of 'BarnZone' is not a trigger"},
       {"a timed level with no time",
        {{kFarm, R"("IfLevelConsistTime": true, "LevelsTime": 150)", R"("IfLevelConsistTime": true, "LevelsTime": 0)"}},
-       "(GameManager)", "AllLevelsData[1].LevelsTime: level 2 runs against the clock but its time is 0"},
+       "(GameManager)",
+       "AllLevelsData[1].LevelsTime: level 2 runs against the clock but its time is 0"},
       {"a level tree without a task sequencer",
        {{kFarm, R"({"name": "Level2", "active": false, "components": [{"type": "TaskController", "Fader": "#fader"}],)",
          R"({"name": "Level2", "active": false,)"}},
-       "(Levels/Level2)", "level 2's tree 'Level2' holds no TaskController"},
+       "(Levels/Level2)",
+       "level 2's tree 'Level2' holds no TaskController"},
       {"two tasks active at the start",
        {{kFarm, R"({"name": "FarGate", "active": false,)", R"({"name": "FarGate",)"}},
-       "(Levels/Level2)", "2 tasks are active at the start ('Meadow', 'FarGate')"},
+       "(Levels/Level2)",
+       "2 tasks are active at the start ('Meadow', 'FarGate')"},
       {"the first task inactive",
        {{kFarm, R"({"name": "WarmUp", "components")", R"({"name": "WarmUp", "active": false, "components")"}},
-       "(Levels/Level1)", "the first task 'WarmUp' is inactive"},
+       "(Levels/Level1)",
+       "the first task 'WarmUp' is inactive"},
       {"a level-complete zone misspelt",
-       {{kFarm, R"("name": "LevelComplete", "position": [2, 0, -34])", R"("name": "LevelComplet", "position": [2, 0, -34])"}},
-       "(Levels/Level3/Home/LevelComplet)", "did you mean 'LevelComplete'?"},
+       {{kFarm, R"("name": "LevelComplete", "position": [2, 0, -34])",
+         R"("name": "LevelComplet", "position": [2, 0, -34])"}},
+       "(Levels/Level3/Home/LevelComplet)",
+       "did you mean 'LevelComplete'?"},
       {"mission texts shorter than the level table",
-       {{kFarm, R"("MissionText": ["#mission1", "#mission2", "#mission3"])", R"("MissionText": ["#mission1", "#mission2"])"}},
-       "(GameManager)", "gameManager.MissionText: has 2 entries but the level table has 3"},
+       {{kFarm, R"("MissionText": ["#mission1", "#mission2", "#mission3"])",
+         R"("MissionText": ["#mission1", "#mission2"])"}},
+       "(GameManager)",
+       "gameManager.MissionText: has 2 entries but the level table has 3"},
       {"story texts shorter than the level table",
        {{"scenes/08_GamePlay.json", R"(        "Free ride: the pond trail.")", ""},
         {"scenes/08_GamePlay.json", R"("Free ride: the meadow and the far gate, against the clock.",)",
          R"("Free ride: the meadow and the far gate, against the clock.")"}},
-       "(GameManager)", "gameManager.StoryTxt: has 2 entries but the level table has 3"},
+       "(GameManager)",
+       "gameManager.StoryTxt: has 2 entries but the level table has 3"},
       {"an unknown enum member",
        {{"scenes/09_StoryMode.json", R"("gameMode": "StoryMode")", R"("gameMode": "StoryMod")"}},
-       "", "unknown member 'StoryMod' of GameMode: did you mean 'StoryMode'?"},
+       "",
+       "unknown member 'StoryMod' of GameMode: did you mean 'StoryMode'?"},
       {"an unknown operation",
-       {{kFarm, R"("op": "OK_Objective")", R"("op": "OK_Objectve")"}}, "", "did you mean 'OK_Objective'?"},
+       {{kFarm, R"("op": "OK_Objective")", R"("op": "OK_Objectve")"}},
+       "",
+       "did you mean 'OK_Objective'?"},
       {"an unknown component type",
-       {{kFarm, R"({"type": "AutoTaskUpdate", "Delay": 2})", R"({"type": "AutoTaskUpdat", "Delay": 2})"}}, "",
+       {{kFarm, R"({"type": "AutoTaskUpdate", "Delay": 2})", R"({"type": "AutoTaskUpdat", "Delay": 2})"}},
+       "",
        "unknown component type 'AutoTaskUpdat': did you mean 'AutoTaskUpdate'?"},
       {"one bad catalogue entry",
-       {{"catalogue.json", R"("kind": "menu", "aliases": ["MainMenu"])", R"("kind": "menuu", "aliases": ["MainMenu"])"}},
-       "", "/scenes/2/kind: unknown kind 'menuu'"},
+       {{"catalogue.json", R"("kind": "menu", "aliases": ["MainMenu"])",
+         R"("kind": "menuu", "aliases": ["MainMenu"])"}},
+       "",
+       "/scenes/2/kind: unknown kind 'menuu'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -55,7 +55,8 @@ struct CheckedScene {
         const std::string here = fmt::format("{}/{}/{}", at, list, i);
         pointers.emplace(&o, here);
         if (const content::Value* cs = o.find("components"); cs && cs->isArray())
-          for (std::size_t c = 0; c < cs->size(); ++c) pointers.emplace(&(*cs)[c], fmt::format("{}/components/{}", here, c));
+          for (std::size_t c = 0; c < cs->size(); ++c)
+            pointers.emplace(&(*cs)[c], fmt::format("{}/components/{}", here, c));
         walk(o, here);
       }
     }
@@ -65,8 +66,8 @@ struct CheckedScene {
 
   // The finding placed where the content wrote the object, component or field: file,
   // JSON pointer and line (in the base file for what an extended scene took from it).
-  Finding place(const GameObject* object, const Component* component, std::string_view field,
-                std::string message, Finding::Severity severity) const {
+  Finding place(const GameObject* object, const Component* component, std::string_view field, std::string message,
+                Finding::Severity severity) const {
     Finding f{severity, plan->file, "", std::move(message)};
     if (object) f.object = object->path();
     const content::Value* node = nullptr;
@@ -83,8 +84,10 @@ struct CheckedScene {
     if (component && !field.empty()) {
       std::string tail;
       for (char ch : field) {
-        if (ch == '.' || ch == '[') tail += '/';
-        else if (ch != ']') tail += ch;
+        if (ch == '.' || ch == '[')
+          tail += '/';
+        else if (ch != ']')
+          tail += ch;
       }
       std::string full = pointer + (tail.front() == '/' ? "" : "/") + tail;
       while (full.size() > pointer.size() && !content::valueAt(*plan->doc, full)) full.resize(full.rfind('/'));
@@ -231,9 +234,10 @@ std::vector<Finding> validate(const std::filesystem::path& contentDir, const Reg
     for (const auto& pf : res.plan->files) seenFiles.insert(pf->file);
     for (std::size_t a = 0; a < res.plan->assets.size(); ++a) {
       const content::AssetDef& def = res.plan->assets[a];
-      AssetUse& use = assets.try_emplace({def.file, def.pointer}, AssetUse{def.kind, std::string(def.name),
-                                                                           std::string(def.source)})
-                          .first->second;
+      AssetUse& use =
+          assets
+              .try_emplace({def.file, def.pointer}, AssetUse{def.kind, std::string(def.name), std::string(def.source)})
+              .first->second;
       use.used = use.used || res.plan->assetUsed[a];
     }
     if (!valid) continue;
@@ -267,8 +271,9 @@ std::vector<Finding> validate(const std::filesystem::path& contentDir, const Reg
     std::error_code ec;
     if (!use.source.empty() && content::isSafeContentPath(use.source) &&
         !std::filesystem::exists(contentDir / use.source, ec))
-      out.push_back(Finding{Finding::Severity::Warning, where.first, where.second + "/file",
-                            fmt::format("{} '{}': file '{}' not found", assetKindName(use.kind), use.name, use.source)});
+      out.push_back(
+          Finding{Finding::Severity::Warning, where.first, where.second + "/file",
+                  fmt::format("{} '{}': file '{}' not found", assetKindName(use.kind), use.name, use.source)});
   }
 
   std::error_code ec;

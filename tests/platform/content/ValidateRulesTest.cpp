@@ -17,7 +17,9 @@ class Door : public Behaviour {
   Event onOpen;
   std::vector<std::string> calls;
   void Go(int index) { calls.push_back("Go(" + std::to_string(index) + ")"); }
-  void Travel(std::string scene, float after) { calls.push_back("Travel(" + scene + ", " + std::to_string(after) + ")"); }
+  void Travel(std::string scene, float after) {
+    calls.push_back("Travel(" + scene + ", " + std::to_string(after) + ")");
+  }
   static void reflect(Reflector<Door>& r) {
     r.describe("A door to another scene.")
         .field("leadsTo", &Door::leadsTo)
@@ -84,7 +86,8 @@ TEST(ValidateRules, FindingsOfABaseFileNameItsLineAndObjectOnceForEveryScene) {
 
 TEST(ValidateRules, SceneNamesAndIndicesInFieldsAndEventsAreChecked) {
   TempContent content;
-  content.write("catalogue.json", R"({"scenes": [{"name": "02_MainMenu", "file": "scenes/menu.json", "aliases": ["MainMenu"]}]})");
+  content.write("catalogue.json",
+                R"({"scenes": [{"name": "02_MainMenu", "file": "scenes/menu.json", "aliases": ["MainMenu"]}]})");
   content.write("scenes/menu.json", R"({"objects": [
     {"id": "d", "name": "Door", "components": [{"type": "Door", "leadsTo": "02_MainMenus",
       "onOpen": [{"target": "#d", "type": "Door", "op": "Go", "arg": 4}]}]},
