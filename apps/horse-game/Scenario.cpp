@@ -648,7 +648,11 @@ std::string scenarioUsage() {
   std::size_t width = 0;
   for (const Form& f : kForms) width = std::max(width, usageOf(f).size());
   width = std::min<std::size_t>(width, 48);
-  std::string out;
+  std::string out =
+      "One step a line; # starts a comment. \"Double quotes\" keep spaces in a word; inside them \\\" is a quote,\n"
+      "\\\\ a backslash, and any other backslash stays: \"/^\\d+ M$/\". PATH is a scene path or a field holding\n"
+      "an object (gameManager.Dialogs[1]); TYPE is the live instance or the one active component of the type;\n"
+      "PATH:TYPE the one on that object. [..] may be left out; a|b is either.\n\n";
   for (const Form& f : kForms) {
     const std::string usage = usageOf(f);
     out += usage;
