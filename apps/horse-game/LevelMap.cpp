@@ -95,6 +95,7 @@ std::vector<Vec3> rideLevel(const SessionSettings& base, const std::string& scen
   if (const int mode = catalogue.mode(index); mode > 0) session.prefs().setInt("SceneNumber", mode);
   session.prefs().setInt("FirstPlay", 1);
   session.prefs().setInt("Level_Number", level);
+  session.prefs().setInt("Demo", 1);  // the demo run is behind the player: the level itself starts
   std::vector<Vec3> track;
   if (!session.start(scene)) {
     outcome = "could not be started";

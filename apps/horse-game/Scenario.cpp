@@ -450,11 +450,9 @@ bool matchToken(std::string_view token, const std::string& word, ReadContext& co
     return false;
   }
   if (token == "/REGEX/") {
-    if (word.size() < 2 || word.front() != '/' || word.back() != '/') {
-      why = fmt::format("expected /REGEX/, got '{}'", word);
-      return false;
-    }
-    if (searchText("", word.substr(1, word.size() - 2))) return true;
+    // The slashes may be left out.
+    const bool slashed = word.size() >= 2 && word.front() == '/' && word.back() == '/';
+    if (searchText("", slashed ? word.substr(1, word.size() - 2) : word)) return true;
     why = fmt::format("'{}' is not a valid regular expression", word);
     return false;
   }
