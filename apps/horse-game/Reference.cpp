@@ -321,4 +321,12 @@ std::vector<std::string> undescribedTypes(const platform::Registry& registry) {
   return out;
 }
 
+std::vector<std::string> typesWithUnsummarisedRules(const platform::Registry& registry) {
+  std::vector<std::string> out;
+  for (const auto& t : registry.types())
+    if (std::any_of(t->ruleSummaries.begin(), t->ruleSummaries.end(), [](const std::string& r) { return r.empty(); }))
+      out.push_back(t->name);
+  return out;
+}
+
 }  // namespace app

@@ -20,5 +20,7 @@ std::string referenceMarkdown(const platform::Registry& registry);
 
 // Registered types that give no description where they register.
 std::vector<std::string> undescribedTypes(const platform::Registry& registry);
+// Registered types with a content rule that gives no summary of what it asks.
+std::vector<std::string> typesWithUnsummarisedRules(const platform::Registry& registry);
 
 }  // namespace app

@@ -519,6 +519,23 @@ bool matchArgs(const Form& form, const Words& words, std::size_t at, ReadContext
   return true;
 }
 
+// A call names as many arguments as its operation takes.
+bool checkArity(const Form& f, const Words& words, std::size_t lead, const ReadContext& context, std::string& why) {
+  if (f.run != &Runner::call || !context.registry) return true;
+  std::string target = words[lead];
+  if (const std::size_t colon = target.rfind(':'); colon != std::string::npos) target = target.substr(colon + 1);
+  const std::size_t dot = target.find('.');
+  const ComponentType* type = context.registry->find(target.substr(0, dot));
+  const platform::OpDesc* op = type ? type->op(target.substr(dot + 1)) : nullptr;
+  if (!op) return true;
+  const std::size_t wanted =
+      (op->arg != platform::ArgKind::None ? 1u : 0u) + (op->arg2 != platform::ArgKind::None ? 1u : 0u);
+  const std::size_t given = words.size() - lead - 1;
+  if (given == wanted) return true;
+  why = fmt::format("{}.{} takes {} argument(s), got {}", type->name, op->name, wanted, given);
+  return false;
+}
+
 // The form whose leading words are the longest match; of forms with the same leading
 // words, the first whose arguments match.
 bool matchStep(const Words& words, ReadContext& context, int& form, std::string& why) {
@@ -545,7 +562,7 @@ bool matchStep(const Words& words, ReadContext& context, int& form, std::string&
     const Form& f = kForms[static_cast<std::size_t>(c)];
     ReadContext tried = context;
     std::string reason;
-    if (matchArgs(f, words, best, tried, reason)) {
+    if (matchArgs(f, words, best, tried, reason) && checkArity(f, words, best, context, reason)) {
       form = c;
       context = std::move(tried);
       if (f.run == &Runner::mark) context.marks.insert(words[best]);

@@ -25,6 +25,10 @@ TEST(Reference, EveryRegisteredTypeDescribesItself) {
   EXPECT_EQ(missing, "") << "these component types give no description where they register:" << missing
                          << "\nAdd r.describe(\"what it does, in one line\") to each type's reflect(), next to its "
                             "fields.";
+  std::string bare;
+  for (const std::string& name : app::typesWithUnsummarisedRules(registry())) bare += " " + name;
+  EXPECT_EQ(bare, "") << "these component types have a content rule without a summary:" << bare
+                      << "\nWrite r.rule(\"what it asks of the content, in one line\", check).";
 }
 
 TEST(Reference, TheCheckedInPageIsCurrent) {

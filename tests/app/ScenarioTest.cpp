@@ -67,7 +67,8 @@ TEST(ScenarioParse, EveryBadStepIsReportedWhenTheFileIsRead) {
                                   "key press Spacee\n"
                                   "expect fail gallop\n"
                                   "mark m\n"
-                                  "expect timeline count log \"x\" >= 1 since m\n",
+                                  "expect timeline count log \"x\" >= 1 since m\n"
+                                  "call gameManager.OnMountStats\n",
                                   &registry, file, error));
   EXPECT_EQ(error,
             "bad.scn:2: unknown step `gallop`\n"
@@ -84,7 +85,8 @@ TEST(ScenarioParse, EveryBadStepIsReportedWhenTheFileIsRead) {
             "bad.scn:10: bad value \"maybe\" for \"consent\": expected granted, denied or error:TEXT (`ads "
             "KEY=VALUE...`)\n"
             "bad.scn:11: 'Spacee' is not a key name (`key press|hold|release KEY`)\n"
-            "bad.scn:12: unknown step `gallop` (`expect fail STEP...`)");
+            "bad.scn:12: unknown step `gallop` (`expect fail STEP...`)\n"
+            "bad.scn:15: gameManager.OnMountStats takes 1 argument(s), got 0 (`call TYPE.OPERATION [ARG] [ARG]`)");
 }
 
 TEST(ScenarioParse, TheUsageIsTheTableOfSteps) {
@@ -137,11 +139,11 @@ TEST(ScenarioRun, EachExpectationSaysWhatItFound) {
                                    "expect order active \"Canvas/HUD on\" before active \"Canvas/Story on\"\n"
                                    "expect fail wait 0\n"
                                    "set gameManager.letterPause fast\n"
-                                   "call gameManager.LoadingScreen 02_MainMenu\n"
+                                   "wait 0\n"
                                    "click Canvas/Story/OK\n"
                                    "expect order active \"Canvas/HUD on\" before active \"Canvas/Story on\"\n",
                                    &r);
-  EXPECT_EQ(r.failures, 15) << text;
+  EXPECT_EQ(r.failures, 14) << text;
   for (const char* said : {
            "'Levels/Level2' has its own active flag clear (it is inactive in the hierarchy)",
            "'Levels/Level1/RideToTheBarn/BarnZone' has its own active flag set (it is inactive in the hierarchy)",
@@ -155,7 +157,6 @@ TEST(ScenarioRun, EachExpectationSaysWhatItFound) {
            "1 such entry",
            "no active entry holding \"Canvas/HUD on\" was recorded",
            "the step was expected to be refused, but it succeeded",
-           "gameManager.LoadingScreen takes 2 argument(s), got 1",
            "active \"Canvas/Story on\" came first",
        })
     EXPECT_NE(text.find(said), std::string::npos) << said << "\n" << text;
