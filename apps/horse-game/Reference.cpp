@@ -165,9 +165,12 @@ class Describer {
       doc.rules.push_back(r.empty() ? std::string("(a rule without a summary)") : r);
     for (const platform::SceneRule& r : registry_.sceneRules())
       if (std::find(r.types.begin(), r.types.end(), type.name) != r.types.end()) doc.rules.push_back(r.summary);
-    for (const platform::CatalogueRule& r : registry_.catalogueRules())
-      if (std::find(r.types.begin(), r.types.end(), type.name) != r.types.end())
-        doc.rules.push_back(r.summary + " (across the catalogue)");
+    for (const platform::CatalogueRuleFactory& make : registry_.catalogueRules())
+      if (const auto rule = make()) {
+        const std::vector<std::string> about = rule->types();
+        if (!rule->summary().empty() && std::find(about.begin(), about.end(), type.name) != about.end())
+          doc.rules.push_back(rule->summary() + " (across the catalogue)");
+      }
     if (type.instance) doc.notes.push_back("keeps a class-wide instance: a scenario reaches it as " + type.name);
     if (!type.gameplayModeField.empty())
       doc.notes.push_back(

@@ -52,7 +52,7 @@ void checkTasks(TaskController& tasks, std::vector<SceneFinding>& out) {
         "and the others inactive",
         o.child(0)->name());
   }
-  if (!problem.empty()) out.push_back({&o, &tasks, "", "TaskController: " + problem, -1, false});
+  if (!problem.empty()) out.push_back({&o, &tasks, "", "TaskController: " + problem, false});
 }
 
 void checkNames(platform::World& world, std::vector<SceneFinding>& out) {
@@ -66,8 +66,7 @@ void checkNames(platform::World& world, std::vector<SceneFinding>& out) {
       out.push_back({&o, nullptr, "",
                      fmt::format("'{}' is one letter away from '{}', a name the player's GameController reacts to: "
                                  "did you mean '{}'?",
-                                 o.name(), want, want),
-                     -1, false});
+                                 o.name(), want, want), false});
       return;
     }
   });
@@ -85,8 +84,7 @@ void checkReach(platform::World& world, const gameManager& manager, std::vector<
     if (!from) {
       out.push_back(
           {start, nullptr, "",
-           fmt::format("the start marker '{}' of level {} is off the navigation mesh", start->name(), level + 1), -1,
-           false});
+           fmt::format("the start marker '{}' of level {} is off the navigation mesh", start->name(), level + 1), false});
       continue;
     }
     for (const Objective& goal : levelObjectives(*tree)) {
@@ -101,14 +99,13 @@ void checkReach(platform::World& world, const gameManager& manager, std::vector<
           fmt::format("{} '{}' of level {}", objectiveKindName(goal.kind), goal.object->name(), level + 1);
       if (!under) {
         out.push_back(
-            {goal.object, nullptr, "", what + " is off the navigation mesh: the rider cannot get there", -1, false});
+            {goal.object, nullptr, "", what + " is off the navigation mesh: the rider cannot get there", false});
         continue;
       }
       if (!nav.calculatePath(from->position, to->position).complete)
         out.push_back({goal.object, nullptr, "",
                        fmt::format("{} cannot be reached on the navigation mesh from the level's start marker '{}'",
-                                   what, start->name()),
-                       -1, false});
+                                   what, start->name()), false});
     }
   }
 }
@@ -123,8 +120,7 @@ void checkLevels(platform::World& world, std::vector<SceneFinding>& out) {
       if (tree && !tree->getComponentInChildren<TaskController>(true))
         out.push_back({tree, nullptr, "",
                        fmt::format("level {}'s tree '{}' holds no TaskController: its tasks never start", level + 1,
-                                   tree->name()),
-                       -1, false});
+                                   tree->name()), false});
     }
   }
   for (TaskController* tasks : world.findObjectsOfType<TaskController>(true)) checkTasks(*tasks, out);

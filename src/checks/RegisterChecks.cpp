@@ -1,6 +1,5 @@
 #include "checks/RegisterChecks.h"
 
-#include "checks/CatalogueChecks.h"
 #include "checks/LevelChecks.h"
 #include "checks/ZoneChecks.h"
 
@@ -20,11 +19,6 @@ void register_checks(platform::Registry& registry) {
        "zones named like TaskUpdate, LevelComplete or LevelFail are spelt exactly",
        {"gameManager", "TaskController", "GameController", "CheckPoints", "TaskOnTrigger"},
        checkLevels});
-  registry.addCatalogueRule(
-      {"the gameplay scenes have a rider model and a horse skin for every rider and horse "
-       "the selection screens offer",
-       {"gameManager", "CutScenePlayerPosition"},
-       checkSelectionCounts});
 }
 
 }  // namespace game

@@ -46,15 +46,13 @@ void checkZones(platform::World& world, std::vector<SceneFinding>& out) {
     if (colliders.empty()) {
       out.push_back(
           {&o, nullptr, "",
-           fmt::format("{} reacts to colliders entering its object, but '{}' has no collider", type->name, o.name()),
-           -1, false});
+           fmt::format("{} reacts to colliders entering its object, but '{}' has no collider", type->name, o.name()), false});
     } else if (!trigger) {
       const ComponentType* kind = registry->typeOfComponent(*solid);
       out.push_back({&o, solid, "isTrigger",
                      fmt::format("{} listens on a trigger zone, but the {} of '{}' is not a trigger (set "
                                  "\"isTrigger\": true)",
-                                 type->name, kind ? kind->name : "collider", o.name()),
-                     -1, false});
+                                 type->name, kind ? kind->name : "collider", o.name()), false});
     }
     const std::string tag = type->zoneTag ? type->zoneTag(c) : std::string();
     if (tag.empty() || carried.count(tag)) return;
@@ -76,7 +74,7 @@ void checkZones(platform::World& world, std::vector<SceneFinding>& out) {
         key.first, key.second);
     if (w.count > 1) message += fmt::format(" ({} zones wait for it)", w.count);
     if (!near.empty()) message += fmt::format("; a collider is tagged '{}'", near.front());
-    out.push_back({&w.first->gameObject(), nullptr, "", std::move(message), -1, false});
+    out.push_back({&w.first->gameObject(), nullptr, "", std::move(message), false});
   }
 }
 

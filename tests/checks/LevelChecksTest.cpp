@@ -185,35 +185,17 @@ TEST(LevelChecks, EachBrokenCopyGivesOneFindingNamingTheObject) {
   }
 }
 
-// The selection screens are read by field name: a stand-in serves until the real screen
-// type is registered.
-HG_ENUM(StandInPlayerType, horse, human)
-
-class RiderScreen : public platform::Behaviour {
- public:
-  StandInPlayerType playerType = StandInPlayerType::horse;
-  int Items = 0;
-  static void reflect(platform::Reflector<RiderScreen>& r) {
-    r.describe("Stand-in of the selection screen.")
-        .field("playerType", &RiderScreen::playerType)
-        .field("Items", &RiderScreen::Items);
-  }
-};
-
-TEST(LevelChecks, AGameplaySceneNeedsARiderModelForEveryRiderTheSelectionOffers) {
-  platform::Registry registry;
-  platform::register_platform(registry);
-  game::register_game(registry);
-  const bool standIn = registry.find("WolfSelection") == nullptr;
-  if (standIn) registry.add<RiderScreen>("WolfSelection");
+// A rule of the catalogue as a whole: its finding, too, names the object and the line.
+TEST(LevelChecks, AGameplaySceneWithFewerRidersThanTheSelectionOffersIsPlacedAtItsList) {
   BrokenCopy copy;
-  ASSERT_TRUE(copy.apply({"scenes/06_PlayerSelection.json", R"("objects": [)", R"("objects": [
-    {"name": "Screen", "components": [{"type": "WolfSelection", "playerType": "human", "Items": 3}]},)"}));
-  const std::string found = lines(platform::validate(copy.dir(), registry));
-  EXPECT_NE(found.find("scenes/farm.json:"), std::string::npos) << found;
-  EXPECT_NE(found.find("(GameManager): gameManager.Players has 1 rider models but '06_Player Selection' offers 3"),
+  ASSERT_TRUE(copy.apply({kFarm, R"("Players": ["#rider0", "#rider1", "#rider2"])", R"("Players": ["#rider0", "#rider1"])"}));
+  const auto findings = platform::validate(copy.dir(), gameRegistry());
+  ASSERT_EQ(findings.size(), 1u) << lines(findings);
+  const std::string line = findings.front().toString();
+  EXPECT_EQ(line.rfind("error: scenes/farm.json:", 0), 0u) << line;
+  EXPECT_NE(line.find("/Players (GameManager): gameManager.Players: holds 2 entries but the rider screen"),
             std::string::npos)
-      << found;
+      << line;
 }
 
 }  // namespace

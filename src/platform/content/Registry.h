@@ -129,6 +129,10 @@ class CatalogueRule {
   // `file` is the scene's file relative to the content folder, for findings.
   virtual void scene(const Catalogue& catalogue, int index, const std::string& file, const World& built) = 0;
   virtual void finish(std::vector<Finding>& out) = 0;
+  // One line on what it asks of the content, and the component types it is about, for
+  // the component reference.
+  virtual std::string summary() const { return {}; }
+  virtual std::vector<std::string> types() const { return {}; }
 };
 using CatalogueRuleFactory = std::function<std::unique_ptr<CatalogueRule>()>;
 
