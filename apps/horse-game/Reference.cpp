@@ -141,7 +141,7 @@ class Describer {
     TypeDoc doc;
     doc.name = type.name;
     doc.description = type.description;
-    std::unique_ptr<platform::Component> fresh = type.create();
+    const platform::NewComponent fresh = type.create();  // owns it while its defaults are read
     void* self = type.self(fresh.get());
     for (const FieldDesc& f : type.fields) {
       if (f.type->kind == FieldKind::Binding) {

@@ -5,6 +5,6 @@ class Registry;
 }
 
 namespace game {
-// Registers the checks validation runs on a whole level and across the catalogue.
+// Registers the checks validation runs on a level as a whole.
 void register_checks(platform::Registry& registry);
 }  // namespace game
