@@ -2,6 +2,7 @@
 
 #include "audio/RegisterAudio.h"
 #include "creatures/RegisterCreatures.h"
+#include "checks/RegisterChecks.h"
 #include "frontend/RegisterFrontend.h"
 #include "guidance/RegisterGuidance.h"
 #include "monetisation/RegisterMonetisation.h"
@@ -20,6 +21,7 @@ void register_game(platform::Registry& registry) {
   game::register_guidance(registry);
   game::register_tutorials(registry);
   game::register_creatures(registry);
+  game::register_checks(registry);
 }
 
 void start_run() { game::start_frontend_run(); }

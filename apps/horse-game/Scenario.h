@@ -1,40 +1,30 @@
 #pragma once
-// Scenario playtests: one step a line, '#' starts a comment.
+// Scenario playtests: one step a line, '#' starts a comment. The steps are the forms of
+// the one table in Scenario.cpp; `horse-game scenario --steps` prints it (scenarioUsage).
+// Every step is checked when the file is read: its form, its numbers, operators,
+// regular expressions, service settings, key names, marks, and (given the registry)
+// its type, field and operation names. A file with a bad step does not run.
 //
-//   fresh | keep                     an empty store (the default) or the one so far
-//   prefs set KEY INT | prefs setf KEY FLOAT
-//   network none|carrier|lan         ping SECONDS|none
-//   ads KEY=VALUE ...                service settings (see ServiceConfig)
-//   start SCENE                      a fresh world, then the scene by name or index
-//   load SCENE                       the scene by name in the running world, as a scene
-//                                    change of the game (what survives loads stays)
-//   wait SECONDS | frames N
-//   click PATH                       fails if the button cannot be clicked
-//   call TYPE.OPERATION [ARG] | call PATH:TYPE.OPERATION [ARG]
-//   key press|hold|release KEY
-//   ride-to PATH                     the scripted player rides there
-//   walk-to SCENE                    the scripted player presses on through the screens
-//                                    until SCENE is up (the mode stored, or story)
-//   place TAG PATH                   moves the object with that tag onto PATH
-//   expect active PATH | expect inactive PATH
-//   expect TYPE.FIELD OP VALUE       OP: == != < <= > >= ~=
-//   expect text PATH == "TEXT" | expect text PATH ~ /REGEX/
-//   expect prefs KEY OP VALUE
-//   expect scene NAME | expect timescale OP VALUE
-//   expect log "LINE" | expect no log "LINE"
-//   expect timeline KIND "TEXT" | expect no timeline KIND "TEXT"
-//
-// A game that quits (Exit, then Yes) ends the run: the steps after it fail unrun, but
-// for expectations, which still read the state it ended in.
+// Words are separated by spaces; "double quotes" keep spaces in one word. Inside quotes
+// \" is a quote and \\ a backslash; any other backslash stays as written, so a regular
+// expression reads the same quoted or not: `expect text Canvas/HUD/Meter ~ "/^\d+ M$/"`.
 //
 // PATH is a scene path ("Canvas/Story/OK") or a field holding an object
 // ("gameManager.Dialogs[1]"). TYPE is the type's live class-wide instance where it has
-// one, otherwise the single component of that type on an active object.
+// one, otherwise the single component of that type on an active object; PATH:TYPE names
+// the one on that object.
+//
+// A game that quits (Exit, then Yes) ends the run: the steps after it fail unrun, but
+// for expectations, which still read the state it ended in.
 
 #include <filesystem>
 #include <iosfwd>
 #include <string>
 #include <vector>
+
+namespace platform {
+class Registry;
+}
 
 namespace app {
 
@@ -44,6 +34,7 @@ struct ScenarioStep {
   int line = 0;
   std::vector<std::string> words;  // quoted words keep their spaces, without the quotes
   std::string text;                // the line as written
+  int form = -1;                   // the entry of the step table it is
 };
 
 struct ScenarioFile {
@@ -51,8 +42,14 @@ struct ScenarioFile {
   std::vector<ScenarioStep> steps;
 };
 
-// False with a message naming the line when the file cannot be read or a step is malformed.
+// False with one line per bad step ("file:line: reason") when the text cannot be read
+// or any step is malformed. Without a registry, type names are checked when run.
 bool parseScenario(const std::string& name, const std::string& text, ScenarioFile& out, std::string& error);
+bool parseScenario(const std::string& name, const std::string& text, const platform::Registry* registry,
+                   ScenarioFile& out, std::string& error);
+
+// Every step form with its arguments and what it does, one a line.
+std::string scenarioUsage();
 
 struct ScenarioResult {
   int failures = 0;

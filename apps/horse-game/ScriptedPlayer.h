@@ -43,6 +43,9 @@ class ScriptedPlayer {
   // Steps the world until the rider is within reach of target; false after timeLimit.
   bool rideTo(platform::GameObject& target, double timeLimit);
 
+  // The object being ridden (or walked) now; null when there is none.
+  platform::GameObject* riderObject() { return rider(); }
+
   int levelsWon() const { return levelsWon_; }
   int levelsFailed() const { return levelsFailed_; }
   float rideSpeed = 7.0f;  // metres per second

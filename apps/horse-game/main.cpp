@@ -1,6 +1,8 @@
 // horse-game: play the game headless, run scenario playtests, or check the content.
 
 #include "horse-game/MenuWalker.h"
+#include "horse-game/LevelMap.h"
+#include "horse-game/Reference.h"
 #include "horse-game/Scenario.h"
 #include "horse-game/ScriptedPlayer.h"
 #include "horse-game/Session.h"
@@ -14,6 +16,7 @@
 #include "platform/content/Catalogue.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/content/Registry.h"
+#include "platform/content/Suggest.h"
 #include "platform/content/Validate.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -141,12 +144,11 @@ int runScenarios(const std::string& contentDir, const std::vector<std::string>& 
     text << in.rdbuf();
     app::ScenarioFile file;
     std::string error;
-    if (!app::parseScenario(path, text.str(), file, error)) {
-      std::cerr << error << "\n";
+    if (!app::parseScenario(path, text.str(), &session.registry(), file, error)) {
+      std::cerr << error << "\n" << path << ": not run\n";
       ++failed;
       continue;
     }
-    session.settings().services = platform::ServiceConfig{};
     const app::ScenarioResult r = app::runScenario(session, file, std::cout);
     std::cout << path << ": " << r.steps << " steps, " << r.failures << " failed\n";
     if (r.failures > 0) ++failed;
@@ -163,6 +165,54 @@ int validateContent(const std::string& contentDir) {
   const bool errors = platform::hasErrors(findings);
   std::cout << findings.size() << " finding(s), " << (errors ? "with errors" : "no errors") << "\n";
   return errors ? 1 : 0;
+}
+
+// Writes text to the file, or to the standard output when the file is empty.
+int writeOut(const std::string& file, const std::string& text, const char* command) {
+  if (file.empty()) {
+    std::cout << text;
+    return 0;
+  }
+  std::ofstream out(file, std::ios::binary);
+  out << text;
+  out.close();
+  if (!out) {
+    std::cerr << "horse-game " << command << ": cannot write " << file << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+int types(const std::string& name, bool markdown, const std::string& file) {
+  platform::Registry registry;
+  platform::register_platform(registry);
+  game::register_game(registry);
+  if (markdown) return writeOut(file, app::referenceMarkdown(registry), "types");
+  if (!name.empty() && !registry.find(name)) {
+    const std::string hint = platform::didYouMean(
+        name, registry.types(), [](const auto& t) { return std::string_view(t->name); });
+    std::cerr << "horse-game types: no component type '" << name << "'" << (hint.empty() ? "" : "; ") << hint
+              << "\n";
+    return 2;
+  }
+  return writeOut(file, app::referenceText(registry, name), "types");
+}
+
+int map(const std::string& contentDir, const std::string& scene, int level, bool ride, const std::string& file) {
+  platform::log::setConsole(false);
+  app::SessionSettings settings;
+  settings.contentDir = contentDir;
+  settings.memoryStore = true;
+  app::MapRequest request;
+  request.scene = scene;
+  request.level = level;
+  request.ride = ride;
+  std::string svg, error;
+  if (!app::drawLevelMap(settings, request, svg, error)) {
+    std::cerr << "horse-game map: " << error << "\n";
+    return 1;
+  }
+  return writeOut(file, svg, "map");
 }
 
 }  // namespace
@@ -197,7 +247,9 @@ int main(int argc, char** argv) {
 
   auto* scenarioCmd = cli.add_subcommand("scenario", "Run scenario files");
   std::vector<std::string> files;
-  scenarioCmd->add_option("files", files, "Scenario files")->required();
+  bool listSteps = false;
+  scenarioCmd->add_option("files", files, "Scenario files");
+  scenarioCmd->add_flag("--steps", listSteps, "Print every step a scenario file can use");
 
   auto* validateCmd = cli.add_subcommand("validate", "Check the content folder");
   std::string validateDir;
@@ -224,6 +276,21 @@ int main(int argc, char** argv) {
   windowCmd->add_flag("--mute", win.mute, "No sound");
   winServices.add(*windowCmd);
 #endif
+  auto* typesCmd = cli.add_subcommand("types", "Print the component reference (every type, or one)");
+  std::string typeName, typesFile;
+  bool markdown = false;
+  typesCmd->add_option("name", typeName, "Only this component type");
+  typesCmd->add_flag("--markdown", markdown, "Write the reference page (content/COMPONENTS.md)");
+  typesCmd->add_option("-o,--output", typesFile, "Write to this file instead of the standard output");
+
+  auto* mapCmd = cli.add_subcommand("map", "Draw a scene from above as SVG: mesh, zones, objectives, the ride");
+  std::string mapScene, mapFile;
+  int mapLevel = 0;
+  bool noRide = false;
+  mapCmd->add_option("scene", mapScene, "The scene (name, alias or index)")->required();
+  mapCmd->add_option("--level", mapLevel, "Only this level (default: every level)")->check(CLI::Range(1, 100));
+  mapCmd->add_flag("--no-ride", noRide, "Leave out the scripted player's ride");
+  mapCmd->add_option("-o,--output", mapFile, "The SVG file (default: the standard output)");
 
   try {
     cli.parse(argc, argv);
@@ -236,6 +303,14 @@ int main(int argc, char** argv) {
   if (*playCmd)
     return play(contentDir, dataDir, fresh, seed, fps, services, scene, modeName, level, levels, maxMinutes);
   if (*scenarioCmd) {
+    if (listSteps) {
+      std::cout << app::scenarioUsage();
+      return 0;
+    }
+    if (files.empty()) {
+      std::cerr << "horse-game scenario: name the scenario files to run (or --steps)\n";
+      return 2;
+    }
     platform::log::setConsole(false);
     return runScenarios(contentDir, files);
   }
@@ -246,5 +321,7 @@ int main(int argc, char** argv) {
   }
 #endif
   if (*validateCmd) return validateContent(validateDir.empty() ? contentDir : validateDir);
+  if (*typesCmd) return types(typeName, markdown, typesFile);
+  if (*mapCmd) return map(contentDir, mapScene, mapLevel, !noRide, mapFile);
   return 2;
 }

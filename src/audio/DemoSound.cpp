@@ -4,7 +4,10 @@
 
 namespace game {
 
-void DemoSound::reflect(platform::Reflector<DemoSound>& r) { r.field("abc", &DemoSound::abc); }
+void DemoSound::reflect(platform::Reflector<DemoSound>& r) {
+  r.describe("Plays its clip once, two seconds of game time after it starts.");
+  r.field("abc", &DemoSound::abc);
+}
 
 void DemoSound::onStart() { startSequence(PlayLater()); }
 

@@ -12,6 +12,7 @@
 namespace game {
 
 void DontDestroy::reflect(platform::Reflector<DontDestroy>& r) {
+  r.describe("The second music player, which survives scene loads and swaps its clip where the catalogue says.");
   r.instance(&DontDestroy::instance)
       .field("MainMenuClip", &DontDestroy::MainMenuClip)
       .field("GamePlayClip", &DontDestroy::GamePlayClip)

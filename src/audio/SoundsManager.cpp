@@ -25,6 +25,9 @@ constexpr const char* kMusicLevelKey = "G_Music";
 }  // namespace
 
 void SoundsManager::reflect(platform::Reflector<SoundsManager>& r) {
+  r.describe(
+      "The sound manager that survives scene loads: the music, interface and outcome sounds by slot, and the settings "
+      "panel.");
   r.instance(&SoundsManager::instance)
       .field("Settings", &SoundsManager::Settings)
       .field("SoundsSlider", &SoundsManager::SoundsSlider)

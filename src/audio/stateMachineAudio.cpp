@@ -13,6 +13,8 @@ constexpr int kHorseSelectionScene = 4;
 }  // namespace
 
 void stateMachineAudio::reflect(platform::Reflector<stateMachineAudio>& r) {
+  r.describe(
+      "On a wolf's animation state: starts a creature sound when the state is entered and stops it when it is left.");
   r.base<platform::StateBehaviour>().field("wolfSound", &stateMachineAudio::wolfSound);
 }
 

@@ -17,13 +17,14 @@ using platform::GameObject;
 using platform::Vec3;
 
 void Broom::reflect(platform::Reflector<Broom>& r) {
+  r.describe("The sweeping tool: each trash patch it touches shrinks away and fills the progress bar; a full bar advances the task.");
   r.field("totalPatches", &Broom::totalPatches)
       .field("Progress", &Broom::Progress)
       .field("GarbageContainer", &Broom::GarbageContainer)
       .field("taskController", &Broom::taskController)
       .field("ProgressFillImg", &Broom::ProgressFillImg)
       .field("ProgressVal", &Broom::ProgressVal)
-      .rule([](const Broom& b, std::vector<platform::RuleFinding>& out) {
+      .rule("GarbageContainer holds the trash patches, taskController is set and the broom has a collider", [](const Broom& b, std::vector<platform::RuleFinding>& out) {
         if (!b.GarbageContainer || b.GarbageContainer->childCount() == 0)
           out.push_back({"GarbageContainer", "needs the trash patches as its children"});
         if (!b.taskController) out.push_back({"taskController", "is not set: sweeping never ends the task"});

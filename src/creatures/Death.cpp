@@ -8,7 +8,10 @@
 
 namespace game {
 
-void Death::reflect(platform::Reflector<Death>& r) { r.field("TaskDone", &Death::TaskDone); }
+void Death::reflect(platform::Reflector<Death>& r) {
+  r.describe("A death zone: the player entering it fails the level, once.");
+  r.field("TaskDone", &Death::TaskDone);
+}
 
 void Death::onTriggerEnter(platform::Collider& other) {
   if (TaskDone || !other.gameObject().compareTag("Finish")) return;

@@ -11,6 +11,7 @@
 namespace game {
 
 void DeathCounter::reflect(platform::Reflector<DeathCounter>& r) {
+  r.describe("Counts the defeated enemies of EnemiesContainer on the HUD and completes the level when all are down.");
   r.field("EnemiesContainer", &DeathCounter::EnemiesContainer)
       .field("TotalEnemies", &DeathCounter::TotalEnemies)
       .field("RemainingEnemies", &DeathCounter::RemainingEnemies)
@@ -18,7 +19,7 @@ void DeathCounter::reflect(platform::Reflector<DeathCounter>& r) {
       .field("CounterHud", &DeathCounter::CounterHud)
       .op("OnDeathCount", &DeathCounter::OnDeathCount)
       .op("EnemiesTextShown", &DeathCounter::EnemiesTextShown)
-      .rule([](const DeathCounter& d, std::vector<platform::RuleFinding>& out) {
+      .rule("EnemiesContainer is set and holds the enemies to count", [](const DeathCounter& d, std::vector<platform::RuleFinding>& out) {
         const platform::GameObject* container = d.EnemiesContainer.get();
         if (!container)
           out.push_back({"EnemiesContainer", "is not set: the counter counts no enemies and never completes the level"});

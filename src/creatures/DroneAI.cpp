@@ -13,6 +13,7 @@ namespace game {
 namespace math = platform::math;
 
 void DroneAI::reflect(platform::Reflector<DroneAI>& r) {
+  r.describe("A drone that glides or hovers to random points inside its box of space.");
   r.field("Slip", &DroneAI::Slip)
       .field("moveDirection", &DroneAI::moveDirection)
       .field("AnimationObject", &DroneAI::AnimationObject)

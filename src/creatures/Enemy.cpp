@@ -21,6 +21,7 @@ constexpr float kCrossFade = 0.3f;
 }  // namespace
 
 void Enemy::reflect(platform::Reflector<Enemy>& r) {
+  r.describe("A wolf's wander: random points in the rectangle around its start, with its own gravity and ground check.");
   r.field("GravityMult", &Enemy::GravityMult)
       .field("Slip", &Enemy::Slip)
       .field("AnimationObject", &Enemy::AnimationObject)

@@ -5,6 +5,7 @@
 namespace game {
 
 void EnemyHealth::reflect(platform::Reflector<EnemyHealth>& r) {
+  r.describe("An enemy's health; dead once it reaches 0.");
   r.instance(&EnemyHealth::instance)
       .field("isDead", &EnemyHealth::isDead)
       .field("mAttackTrigger", &EnemyHealth::mAttackTrigger);

@@ -26,6 +26,7 @@ void tagUntagged(GameObject& o) {
 }  // namespace
 
 void FollowPlayer::reflect(platform::Reflector<FollowPlayer>& r) {
+  r.describe("Chases the player with the navigation agent inside minDistance and attacks every 3 s at the stopping distance.");
   r.field("EnemyHealth", &FollowPlayer::EnemyHealth)
       .field("minDistance", &FollowPlayer::minDistance)
       .field("count", &FollowPlayer::count)
@@ -37,7 +38,7 @@ void FollowPlayer::reflect(platform::Reflector<FollowPlayer>& r) {
       .field("AttackSound", &FollowPlayer::AttackSound)
       .op("TriggerEnable", &FollowPlayer::TriggerEnable)
       .op("TriggerDisabled", &FollowPlayer::TriggerDisabled)
-      .rule([](const FollowPlayer& f, std::vector<platform::RuleFinding>& out) {
+      .rule("EnemyHealth is set and the object has a NavMeshAgent", [](const FollowPlayer& f, std::vector<platform::RuleFinding>& out) {
         if (!f.EnemyHealth)
           out.push_back({"EnemyHealth", "needs the enemy's EnemyHealth: without it the enemy never dies"});
         if (!f.gameObject().getComponent<platform::NavMeshAgent>())

@@ -22,6 +22,7 @@ float flatDistance(const platform::Vec3& a, const platform::Vec3& b) { return st
 }  // namespace
 
 void RiderStrike::reflect(platform::Reflector<RiderStrike>& r) {
+  r.describe("The rider's strike: pressing Key fells every living enemy within Reach, which then plays its death clip.");
   r.field("Reach", &RiderStrike::Reach)
       .field("Cooldown", &RiderStrike::Cooldown)
       .field("Key", &RiderStrike::Key)

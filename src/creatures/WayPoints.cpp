@@ -12,13 +12,14 @@ namespace game {
 using platform::GameObject;
 
 void WayPoints::reflect(platform::Reflector<WayPoints>& r) {
+  r.describe("Moves its object through the waypoints in a loop, waiting Stop seconds at each.");
   r.field("wayPoints", &WayPoints::wayPoints)
       .field("thisTransform", &WayPoints::thisTransform)
       .field("Stop", &WayPoints::Stop)
       .field("wayPointIndex", &WayPoints::wayPointIndex)
       .field("rotationSpeed", &WayPoints::rotationSpeed)
       .field("speed", &WayPoints::speed)
-      .rule([](const WayPoints& w, std::vector<platform::RuleFinding>& out) {
+      .rule("wayPoints is not empty, its entries are set, wayPointIndex is within them and Stop is above 0", [](const WayPoints& w, std::vector<platform::RuleFinding>& out) {
         if (w.wayPoints.empty()) {
           out.push_back({"wayPoints", "needs at least one waypoint"});
           return;

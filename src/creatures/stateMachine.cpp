@@ -4,7 +4,10 @@
 
 namespace game {
 
-void stateMachine::reflect(platform::Reflector<stateMachine>& r) { r.base<platform::StateBehaviour>(); }
+void stateMachine::reflect(platform::Reflector<stateMachine>& r) {
+  r.describe("On a sub-state machine of an animator: entering it fails the level.");
+  r.base<platform::StateBehaviour>();
+}
 
 void stateMachine::onStateMachineEnter(platform::Animator& /*animator*/, const std::string& /*machinePath*/) {
   if (gameManager* gm = gameManager::instance.get()) gm->OnLevelFail();

@@ -8,6 +8,7 @@
 namespace game {
 
 void stateMachineBehavior::reflect(platform::Reflector<stateMachineBehavior>& r) {
+  r.describe("On a wolf's sub-state machine: entering it fails the level and sounds the wolf's death.");
   r.base<platform::StateBehaviour>();
 }
 

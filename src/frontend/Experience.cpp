@@ -11,6 +11,7 @@
 namespace game {
 
 void Experience::reflect(platform::Reflector<Experience>& r) {
+  r.describe("The consent notice: shown once while the app runs, and never again once it has been seen.");
   r.field("panel", &Experience::panel)
       .op("experience", &Experience::experience)
       .op("I_Agree", &Experience::I_Agree)

@@ -61,6 +61,7 @@ GameObject* mark(GameObject* container, int index) {
 }  // namespace
 
 void HorseCustomize::reflect(platform::Reflector<HorseCustomize>& r) {
+  r.describe("The customization screen: body skin, mane, saddle and tail, each picked from a row of five swatches.");
   r.field("Camera", &HorseCustomize::Camera)
       .field("MainBtnsHL", &HorseCustomize::MainBtnsHL)
       .field("SkinTxt", &HorseCustomize::SkinTxt)
@@ -98,26 +99,29 @@ void HorseCustomize::reflect(platform::Reflector<HorseCustomize>& r) {
       .op("Btn_TailHorse", &HorseCustomize::Btn_TailHorse)
       .op("NextScene", &HorseCustomize::NextScene)
       .op("PreviousScene", &HorseCustomize::PreviousScene)
-      .rule([](const HorseCustomize& h, std::vector<platform::RuleFinding>& out) {
-        if (h.MainBtnsHL.size() != kCategories)
-          out.push_back({"MainBtnsHL", fmt::format("holds {} highlights; the screen has {} categories (body, "
-                                                   "mane, saddle, tail)", h.MainBtnsHL.size(), kCategories)});
-        for (const Part& p : parts()) {
-          const Materials& materials = h.*p.materials;
-          if (materials.size() < kSwatches)
-            out.push_back({p.materialsField, fmt::format("holds {} materials; the {} row has {} swatches",
-                                                         materials.size(), p.name, kSwatches)});
-          const GameObject* container = (h.*p.container).get();
-          if (!container) continue;
-          if (container->childCount() < kSwatches)
-            out.push_back({p.containerField, fmt::format("{} has {} swatches, the screen needs {}", container->path(),
-                                                         container->childCount(), kSwatches)});
-          for (int i = 0; i < kSwatches; ++i)
-            if (const GameObject* swatch = container->child(static_cast<std::size_t>(i)); swatch && !swatch->child(0))
-              out.push_back({p.containerField,
-                             fmt::format("swatch {} has no selection mark (its first child)", swatch->path())});
-        }
-      });
+      .rule("four category highlights, five materials per row, and five swatches with a selection mark per container",
+            [](const HorseCustomize& h, std::vector<platform::RuleFinding>& out) {
+              if (h.MainBtnsHL.size() != kCategories)
+                out.push_back({"MainBtnsHL", fmt::format("holds {} highlights; the screen has {} categories (body, "
+                                                         "mane, saddle, tail)",
+                                                         h.MainBtnsHL.size(), kCategories)});
+              for (const Part& p : parts()) {
+                const Materials& materials = h.*p.materials;
+                if (materials.size() < kSwatches)
+                  out.push_back({p.materialsField, fmt::format("holds {} materials; the {} row has {} swatches",
+                                                               materials.size(), p.name, kSwatches)});
+                const GameObject* container = (h.*p.container).get();
+                if (!container) continue;
+                if (container->childCount() < kSwatches)
+                  out.push_back({p.containerField, fmt::format("{} has {} swatches, the screen needs {}",
+                                                               container->path(), container->childCount(), kSwatches)});
+                for (int i = 0; i < kSwatches; ++i)
+                  if (const GameObject* swatch = container->child(static_cast<std::size_t>(i));
+                      swatch && !swatch->child(0))
+                    out.push_back({p.containerField,
+                                   fmt::format("swatch {} has no selection mark (its first child)", swatch->path())});
+              }
+            });
 }
 
 void HorseCustomize::click() {

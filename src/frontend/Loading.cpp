@@ -9,10 +9,13 @@
 namespace game {
 
 void Loading::reflect(platform::Reflector<Loading>& r) {
+  r.describe("A loading screen that loads a scene by index behind its panel.");
   r.field("LoadingObj", &Loading::LoadingObj)
       .field("LoadingTitile", &Loading::LoadingTitile)
       .field("LoadingAd", &Loading::LoadingAd)
-      .op("SetLoadingText", &Loading::SetLoadingText);
+      .op("SetLoadingText", &Loading::SetLoadingText)
+      .op("LoadingScreen", &Loading::LoadingScreen)
+      .namesScene();
 }
 
 void Loading::onStart() { instance = platform::Ref<Loading>(this); }

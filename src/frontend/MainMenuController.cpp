@@ -27,6 +27,7 @@ void click() {
 }  // namespace
 
 void MainMenuController::reflect(platform::Reflector<MainMenuController>& r) {
+  r.describe("The main menu: Play, the settings and privacy panels, the exit question and the store page.");
   r.instance(&MainMenuController::instance)
       .field("MainMenu", &MainMenuController::MainMenu)
       .field("ExitPanel", &MainMenuController::ExitPanel)

@@ -22,6 +22,7 @@ void playSound(SoundsLocation slot) {
 }  // namespace
 
 void ModeSelection::reflect(platform::Reflector<ModeSelection>& r) {
+  r.describe("The mode selection: a button per mode stores the mode number; Play goes on, Back returns.");
   r.field("ModeBtns", &ModeSelection::ModeBtns)
       .field("PlayBtn", &ModeSelection::PlayBtn)
       .field("Loading", &ModeSelection::Loading)

@@ -9,6 +9,8 @@
 namespace game {
 
 void NoAdsScreen::reflect(platform::Reflector<NoAdsScreen>& r) {
+  r.describe(
+      "The start-up screen used when adverts may not be requested: goes on to the main menu after Delay seconds.");
   r.field("Delay", &NoAdsScreen::Delay).op("Continue", &NoAdsScreen::Continue);
 }
 

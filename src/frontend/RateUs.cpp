@@ -11,6 +11,7 @@
 namespace game {
 
 void RateUs::reflect(platform::Reflector<RateUs>& r) {
+  r.describe("Asks the player to rate the app after won levels, until they have been to the store.");
   r.instance(&RateUs::instance)
       .field("RateUsPopup", &RateUs::RateUsPopup)
       .op("CheckForRateUs", &RateUs::CheckForRateUs)

@@ -11,6 +11,8 @@
 namespace game {
 
 void Splash::reflect(platform::Reflector<Splash>& r) {
+  r.describe(
+      "The start-up screen: types its loading message letter by letter and asks for the app-open advert after 3 s.");
   r.field("textComp", &Splash::textComp)
       .field("letterPause", &Splash::letterPause)
       .field("objective_text", &Splash::objective_text);

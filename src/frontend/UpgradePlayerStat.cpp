@@ -38,6 +38,7 @@ void wear(const UpgradePlayerStat::MeshRef& mesh, const UpgradePlayerStat::Mater
 }  // namespace
 
 void UpgradePlayerStat::reflect(platform::Reflector<UpgradePlayerStat>& r) {
+  r.describe("On the gameplay horse: puts on the parts and the own coat chosen on the customization screen.");
   r.field("HorseBody", &UpgradePlayerStat::HorseBody)
       .field("HairMesh", &UpgradePlayerStat::HairMesh)
       .field("SaddleMesh", &UpgradePlayerStat::SaddleMesh)
@@ -49,14 +50,15 @@ void UpgradePlayerStat::reflect(platform::Reflector<UpgradePlayerStat>& r) {
       .field("playerSkins", &UpgradePlayerStat::playerSkins)
       .field("uniconHorn", &UpgradePlayerStat::uniconHorn)
       .field("UpgradeValue", &UpgradePlayerStat::UpgradeValue)
-      .rule([](const UpgradePlayerStat& u, std::vector<platform::RuleFinding>& out) {
-        const std::pair<const char*, const Materials*> lists[] = {
-            {"MainBody", &u.MainBody}, {"Hair", &u.Hair}, {"Saddle", &u.Saddle}, {"Tail", &u.Tail}};
-        for (const auto& [name, list] : lists)
-          if (list->size() < HorseCustomize::kSwatches)
-            out.push_back({name, fmt::format("holds {} materials; the customization screen offers {} swatches",
-                                             list->size(), HorseCustomize::kSwatches)});
-      });
+      .rule("MainBody, Hair, Saddle and Tail hold a material for each of the five swatches",
+            [](const UpgradePlayerStat& u, std::vector<platform::RuleFinding>& out) {
+              const std::pair<const char*, const Materials*> lists[] = {
+                  {"MainBody", &u.MainBody}, {"Hair", &u.Hair}, {"Saddle", &u.Saddle}, {"Tail", &u.Tail}};
+              for (const auto& [name, list] : lists)
+                if (list->size() < HorseCustomize::kSwatches)
+                  out.push_back({name, fmt::format("holds {} materials; the customization screen offers {} swatches",
+                                                   list->size(), HorseCustomize::kSwatches)});
+            });
 }
 
 void UpgradePlayerStat::onStart() {

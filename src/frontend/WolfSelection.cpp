@@ -44,6 +44,8 @@ void setInteractable(const platform::Ref<platform::GameObject>& object, bool int
 }  // namespace
 
 void WolfSelection::reflect(platform::Reflector<WolfSelection>& r) {
+  r.describe(
+      "The horse or rider selection: browse the models, buy or unlock one with a video, and select it for play.");
   r.instance(&WolfSelection::instance)
       .field("playerType", &WolfSelection::playerType)
       .field("UseLoading", &WolfSelection::UseLoading)
@@ -82,19 +84,20 @@ void WolfSelection::reflect(platform::Reflector<WolfSelection>& r) {
       .op("Back_Scene", &WolfSelection::Back_Scene)
       .op("Next_Scene", &WolfSelection::Next_Scene)
       .op("PlayerAnim", &WolfSelection::PlayerAnim)
-      .rule([](const WolfSelection& s, std::vector<platform::RuleFinding>& out) {
-        const std::size_t specs = s.ModelSpecs.size();
-        if (s.Items < 1 || static_cast<std::size_t>(s.Items) > specs)
-          out.push_back({"Items", fmt::format("is {}; it must lie between 1 and the {} entries of ModelSpecs",
-                                              s.Items, specs)});
-        else if (s.arrayIndex < 0 || s.arrayIndex >= s.Items)
-          out.push_back({"arrayIndex", fmt::format("is {}; the screen offers models 0 to {}", s.arrayIndex,
-                                                   s.Items - 1)});
-        for (std::size_t i = 0; i < specs; ++i)
-          if (s.ModelSpecs[i].Price < 0)
-            out.push_back({fmt::format("ModelSpecs[{}].Price", i),
-                           fmt::format("is {}; a price cannot be negative", s.ModelSpecs[i].Price)});
-      });
+      .rule("Items lies between 1 and the ModelSpecs entries, arrayIndex within them, and no price is negative",
+            [](const WolfSelection& s, std::vector<platform::RuleFinding>& out) {
+              const std::size_t specs = s.ModelSpecs.size();
+              if (s.Items < 1 || static_cast<std::size_t>(s.Items) > specs)
+                out.push_back({"Items", fmt::format("is {}; it must lie between 1 and the {} entries of ModelSpecs",
+                                                    s.Items, specs)});
+              else if (s.arrayIndex < 0 || s.arrayIndex >= s.Items)
+                out.push_back(
+                    {"arrayIndex", fmt::format("is {}; the screen offers models 0 to {}", s.arrayIndex, s.Items - 1)});
+              for (std::size_t i = 0; i < specs; ++i)
+                if (s.ModelSpecs[i].Price < 0)
+                  out.push_back({fmt::format("ModelSpecs[{}].Price", i),
+                                 fmt::format("is {}; a price cannot be negative", s.ModelSpecs[i].Price)});
+            });
 }
 
 int WolfSelection::count() const {

@@ -29,6 +29,7 @@ GameObject* childOf(const platform::Ref<platform::Button>& button, std::size_t i
 }  // namespace
 
 void levelManager::reflect(platform::Reflector<levelManager>& r) {
+  r.describe("The level selection: the stored mode's level buttons, locked until unlocked; a button starts its level.");
   r.field("gamePlayScenes", &levelManager::gamePlayScenes)
       .field("LevelBtnsContainer", &levelManager::LevelBtnsContainer)
       .field("LevelContainer", &levelManager::LevelContainer)

@@ -44,6 +44,7 @@ std::optional<int> playerStoreManager::parsePrice(std::string_view text) {
 }
 
 void playerStoreManager::reflect(platform::Reflector<playerStoreManager>& r) {
+  r.describe("The item store: browse the items, buy them with coins after a confirmation, and equip them.");
   r.field("itemSwipe", &playerStoreManager::itemSwipe)
       .field("ModelSwipe", &playerStoreManager::ModelSwipe)
       .field("FirstProperty", &playerStoreManager::FirstProperty)
@@ -71,29 +72,30 @@ void playerStoreManager::reflect(platform::Reflector<playerStoreManager>& r) {
       .op("YNButton", &playerStoreManager::YNButton)
       .op("OKButton", &playerStoreManager::OKButton)
       .op("BtnSoundControl", &playerStoreManager::BtnSoundControl)
-      .rule([](const playerStoreManager& s, std::vector<platform::RuleFinding>& out) {
-        const std::size_t items = s.itemSwipe.size();
-        const std::pair<const char*, std::size_t> lists[] = {
-            {"ModelSwipe", s.ModelSwipe.size()},     {"FirstValues", s.FirstValues.size()},
-            {"SecondValues", s.SecondValues.size()}, {"ThirdValues", s.ThirdValues.size()},
-            {"ItemPrices", s.ItemPrices.size()},     {"ItemPricesImages", s.ItemPricesImages.size()}};
-        for (const auto& [name, size] : lists)
-          if (size != items)
-            out.push_back({name, fmt::format("holds {} entries; itemSwipe has {} items", size, items)});
-        if (s.arrayIndex < 0 || static_cast<std::size_t>(s.arrayIndex) >= items)
-          out.push_back({"arrayIndex", fmt::format("is {}; the store has {} items", s.arrayIndex, items)});
-        for (std::size_t i = 0; i < s.ItemPrices.size(); ++i) {
-          const platform::Text* label = s.ItemPrices[i].get();
-          if (!label) continue;
-          const auto price = parsePrice(label->text);
-          if (!price)
-            out.push_back({fmt::format("ItemPrices[{}]", i),
-                           fmt::format("'{}' is not a price (a whole number of coins, 0 or more)", label->text)});
-          else if (static_cast<int>(i) == s.arrayIndex && *price != s.ItemPrice)
-            out.push_back({"ItemPrice", fmt::format("is {} but the label of the starting item {} reads {}",
-                                                    s.ItemPrice, i, *price)});
-        }
-      });
+      .rule("every list has an entry per item, arrayIndex is an item, and the price labels read whole coin numbers",
+            [](const playerStoreManager& s, std::vector<platform::RuleFinding>& out) {
+              const std::size_t items = s.itemSwipe.size();
+              const std::pair<const char*, std::size_t> lists[] = {
+                  {"ModelSwipe", s.ModelSwipe.size()},     {"FirstValues", s.FirstValues.size()},
+                  {"SecondValues", s.SecondValues.size()}, {"ThirdValues", s.ThirdValues.size()},
+                  {"ItemPrices", s.ItemPrices.size()},     {"ItemPricesImages", s.ItemPricesImages.size()}};
+              for (const auto& [name, size] : lists)
+                if (size != items)
+                  out.push_back({name, fmt::format("holds {} entries; itemSwipe has {} items", size, items)});
+              if (s.arrayIndex < 0 || static_cast<std::size_t>(s.arrayIndex) >= items)
+                out.push_back({"arrayIndex", fmt::format("is {}; the store has {} items", s.arrayIndex, items)});
+              for (std::size_t i = 0; i < s.ItemPrices.size(); ++i) {
+                const platform::Text* label = s.ItemPrices[i].get();
+                if (!label) continue;
+                const auto price = parsePrice(label->text);
+                if (!price)
+                  out.push_back({fmt::format("ItemPrices[{}]", i),
+                                 fmt::format("'{}' is not a price (a whole number of coins, 0 or more)", label->text)});
+                else if (static_cast<int>(i) == s.arrayIndex && *price != s.ItemPrice)
+                  out.push_back({"ItemPrice", fmt::format("is {} but the label of the starting item {} reads {}",
+                                                          s.ItemPrice, i, *price)});
+              }
+            });
 }
 
 bool playerStoreManager::owned(int index) { return prefs().getInt(keys::storeItemOwned(index)) == 1; }

@@ -10,10 +10,11 @@ namespace game {
 using platform::setActive;
 
 void CheckPoints::reflect(platform::Reflector<CheckPoints>& r) {
+  r.describe("A checkpoint chain: the children of Cp_Container, one active at a time, in order.");
   r.instance(&CheckPoints::instance)
       .field("Cp_Container", &CheckPoints::Cp_Container)
       .field("CP_Num", &CheckPoints::CP_Num)
-      .rule([](const CheckPoints& c, std::vector<platform::RuleFinding>& out) {
+      .rule("Cp_Container has at least one checkpoint child and CP_Num starts within them", [](const CheckPoints& c, std::vector<platform::RuleFinding>& out) {
         const platform::GameObject* container = c.Cp_Container.get();
         if (!container || container->childCount() == 0) {
           out.push_back({"Cp_Container", "needs at least one checkpoint child"});

@@ -4,10 +4,16 @@
 
 #include "platform/core/Component.h"
 
+namespace platform {
+template <class T>
+class Reflector;
+}
+
 namespace game {
 
 class CheckTriggers : public platform::Behaviour {
  public:
+  static void reflect(platform::Reflector<CheckTriggers>& r);
   void onTriggerEnter(platform::Collider& other) override;
 };
 

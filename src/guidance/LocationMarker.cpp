@@ -23,9 +23,10 @@ namespace game {
 using platform::GameObject;
 
 void LocationMarker::reflect(platform::Reflector<LocationMarker>& r) {
+  r.describe("On an objective: an icon in the HUD over its screen position, with the distance in metres.");
   r.field("mapTemplate", &LocationMarker::mapTemplate)
       .field("offSet", &LocationMarker::offSet)
-      .rule([](const LocationMarker& m, std::vector<platform::RuleFinding>& out) {
+      .rule("mapTemplate is an Image with a UiRect whose first child has a Text", [](const LocationMarker& m, std::vector<platform::RuleFinding>& out) {
         const GameObject* t = m.mapTemplate.get();
         if (!t) {
           out.push_back({"mapTemplate", "needs a marker template"});

@@ -14,6 +14,8 @@ namespace game {
 using platform::GameObject;
 
 void PathDrawer::reflect(platform::Reflector<PathDrawer>& r) {
+  r.describe(
+      "Draws the navigation path from the player to a destination (or the current checkpoint) as a scrolling line.");
   r.field("player", &PathDrawer::player)
       .field("destination", &PathDrawer::destination)
       .field("pathMaterial", &PathDrawer::pathMaterial)
@@ -24,7 +26,7 @@ void PathDrawer::reflect(platform::Reflector<PathDrawer>& r) {
       .field("IsReached", &PathDrawer::IsReached)
       .op("UpdateDestination", &PathDrawer::UpdateDestination)
       .op("DrawPath", &PathDrawer::DrawPath)
-      .rule([](const PathDrawer& p, std::vector<platform::RuleFinding>& out) {
+      .rule("a LineRenderer sits on the same object", [](const PathDrawer& p, std::vector<platform::RuleFinding>& out) {
         if (!p.gameObject().getComponent<platform::LineRenderer>())
           out.push_back({"", "a path line needs a LineRenderer on the same object"});
       });

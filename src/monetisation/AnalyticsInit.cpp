@@ -9,6 +9,9 @@
 namespace game {
 
 void AnalyticsInit::reflect(platform::Reflector<AnalyticsInit>& r) {
+  r.describe(
+      "Starts the first analytics client once per run of the app; goes in the start-up scene and survives scene "
+      "loads.");
   r.instance(&AnalyticsInit::instance).op("LogAnalyticsEvent", &AnalyticsInit::LogAnalyticsEvent);
 }
 

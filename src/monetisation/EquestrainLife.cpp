@@ -14,6 +14,9 @@
 namespace game {
 
 void EquestrainLife::reflect(platform::Reflector<EquestrainLife>& r) {
+  r.describe(
+      "The equestrian mode's stock of lives in the HUD: a penalty takes one, the last one fails the level, a rewarded "
+      "video refills it.");
   r.instance(&EquestrainLife::instance)
       .field("TotalLives", &EquestrainLife::TotalLives)
       .field("RemainingLives", &EquestrainLife::RemainingLives)
@@ -21,7 +24,7 @@ void EquestrainLife::reflect(platform::Reflector<EquestrainLife>& r) {
       .base<WatchVideoScreen>()
       .field("IsRewardedBtn", &EquestrainLife::IsRewardedBtn)
       .op("lifeUpdate", &EquestrainLife::lifeUpdate)
-      .rule([](const EquestrainLife& l, std::vector<platform::RuleFinding>& out) {
+      .rule("TotalLives is not negative and LifeImages holds one image per life", [](const EquestrainLife& l, std::vector<platform::RuleFinding>& out) {
         if (l.TotalLives < 0)
           out.push_back({"TotalLives", fmt::format("is {}; it cannot be negative", l.TotalLives)});
         else if (l.LifeImages.size() != static_cast<std::size_t>(l.TotalLives))

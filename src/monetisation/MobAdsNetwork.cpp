@@ -22,6 +22,9 @@ namespace game {
 using platform::Ref;
 
 void MobAdsNetwork::reflect(platform::Reflector<MobAdsNetwork>& r) {
+  r.describe(
+      "The advert manager that survives scene loads: consent, both advert networks, banners, interstitials, app-open "
+      "and rewarded adverts.");
   r.instance(&MobAdsNetwork::instance)
       .field("AdFailScenerio", &MobAdsNetwork::AdFailScenerio)
       .field("hostToPing", &MobAdsNetwork::hostToPing)

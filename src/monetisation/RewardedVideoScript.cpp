@@ -8,6 +8,7 @@
 namespace game {
 
 void RewardedVideoScript::reflect(platform::Reflector<RewardedVideoScript>& r) {
+  r.describe("Buttons unlocked for good by watching a rewarded video, each remembered under its name and index.");
   r.field("videoAdButton", &RewardedVideoScript::videoAdButton)
       .field("NoInternetPopUp", &RewardedVideoScript::NoInternetPopUp)
       .field("RewardedVideoNotAvailablePopUp", &RewardedVideoScript::RewardedVideoNotAvailablePopUp)

@@ -2,11 +2,16 @@
 
 #include "common/ProgressKeys.h"
 
+#include "platform/content/Registry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 
 namespace game {
+
+void CutScenePlayerPosition::reflect(platform::Reflector<CutScenePlayerPosition>& r) {
+  r.describe("Its children are the rider models in rider order; it shows the stored rider's.");
+}
 
 void CutScenePlayerPosition::onStart() {
   const int rider = prefs().getInt(keys::kEquipedHuman);

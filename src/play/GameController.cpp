@@ -3,11 +3,16 @@
 #include "play/TaskController.h"
 #include "play/gameManager.h"
 
+#include "platform/content/Registry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 
 namespace game {
+
+void GameController::reflect(platform::Reflector<GameController>& r) {
+  r.describe("On the player: reacts once to each trigger object named TaskUpdate, LevelComplete or LevelFail.");
+}
 
 using platform::GameObject;
 

@@ -31,6 +31,9 @@ int clampCoins(std::int64_t v) {
 }  // namespace
 
 void LevelCompletePopup::reflect(platform::Reflector<LevelCompletePopup>& r) {
+  r.describe(
+      "The reward of the level-complete dialogs: a fixed claim, or the reward times the multiplier after a rewarded "
+      "video.");
   r.instance(&LevelCompletePopup::instance)
       .field("movingPointer", &LevelCompletePopup::movingPointer)
       .field("duration", &LevelCompletePopup::duration)

@@ -9,6 +9,7 @@ namespace game {
 using platform::GameObject;
 
 void MountDismountLinkedWithObjectives::reflect(platform::Reflector<MountDismountLinkedWithObjectives>& r) {
+  r.describe("Shows the level's objective texts while the rider is mounted and the ride hint while not.");
   r.field("Objectives", &MountDismountLinkedWithObjectives::Objectives)
       .field("HorseRideTxt", &MountDismountLinkedWithObjectives::HorseRideTxt)
       .field("LevelsMissionData", &MountDismountLinkedWithObjectives::LevelsMissionData)

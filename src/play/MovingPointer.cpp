@@ -10,6 +10,9 @@
 namespace game {
 
 void MovingPointer::reflect(platform::Reflector<MovingPointer>& r) {
+  r.describe(
+      "The pointer an animation sweeps across the multiplier bar; it takes the multiplier of the last zone it "
+      "entered.");
   r.field("currentMultiplier", &MovingPointer::currentMultiplier).field("Pointer", &MovingPointer::Pointer);
 }
 

@@ -7,6 +7,7 @@ namespace game {
 using platform::GameObject;
 
 void PlayerPosition::reflect(platform::Reflector<PlayerPosition>& r) {
+  r.describe("Puts Player at the place and facing of PlayerPositionRef when it starts.");
   r.field("PlayerPositionRef", &PlayerPosition::PlayerPositionRef).field("Player", &PlayerPosition::Player);
 }
 

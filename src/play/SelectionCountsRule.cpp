@@ -57,6 +57,13 @@ class SelectionCountsRule final : public platform::CatalogueRule {
     compare(riders_, riderLists_, "rider", out);
     compare(horses_, horseLists_, "horse", out);
   }
+  std::string summary() const override {
+    return "the rider and horse lists of every scene that shows the choice hold as many entries as the selection "
+           "screens offer";
+  }
+  std::vector<std::string> types() const override {
+    return {"WolfSelection", "gameManager", "HorseCustomize", "UpgradePlayerStat"};
+  }
 
  private:
   static void compare(const std::optional<Offer>& offer, const std::vector<List>& lists, const char* what,

@@ -10,6 +10,7 @@ namespace game {
 using platform::GameObject;
 
 void StartOfTheGame::reflect(platform::Reflector<StartOfTheGame>& r) {
+  r.describe("Shows the actual game once the demo has been played, the demo before.");
   r.field("ActualGame", &StartOfTheGame::ActualGame).field("DemoGame", &StartOfTheGame::DemoGame);
 }
 

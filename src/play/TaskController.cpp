@@ -19,6 +19,7 @@ platform::Tween fadeTo(Image& image, float alpha, float duration) {
 }  // namespace
 
 void TaskController::reflect(platform::Reflector<TaskController>& r) {
+  r.describe("On a level tree: its children are the tasks; keeps one active and swaps to the next behind a fade.");
   r.instance(&TaskController::instance)
       .field("Tasks", &TaskController::Tasks)
       .field("Fader", &TaskController::Fader)

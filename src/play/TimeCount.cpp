@@ -14,6 +14,7 @@
 namespace game {
 
 void TimeCount::reflect(platform::Reflector<TimeCount>& r) {
+  r.describe("The HUD countdown to the next interstitial advert, with a warning five seconds ahead.");
   r.instance(&TimeCount::instance)
       .field("timeRemaining", &TimeCount::timeRemaining)
       .field("timerIsRunning", &TimeCount::timerIsRunning)

@@ -10,7 +10,10 @@ class Xvalue : public platform::Behaviour {
  public:
   int multiplier = 0;
 
-  static void reflect(platform::Reflector<Xvalue>& r) { r.field("multiplier", &Xvalue::multiplier); }
+  static void reflect(platform::Reflector<Xvalue>& r) {
+    r.describe("One zone of the reward popup's multiplier bar, with its multiplier.");
+    r.field("multiplier", &Xvalue::multiplier);
+  }
 };
 
 }  // namespace game

@@ -33,6 +33,9 @@ using platform::GameObject;
 using platform::setActive;
 
 void gameManager::reflect(platform::Reflector<gameManager>& r) {
+  r.describe(
+      "The gameplay scene's manager: the level table, the story panel, the clock, the HUD buttons and the outcomes; "
+      "one per gameplay scene.");
   r.instance(&gameManager::instance)
       .field("AdFailScenerio", &gameManager::AdFailScenerio)
       .marksGameplayScene("gameMode", 1)  // mode numbers count from 1
@@ -96,18 +99,41 @@ void gameManager::reflect(platform::Reflector<gameManager>& r) {
       .op("Menu", &gameManager::Menu)
       .base<WatchVideoScreen>()
       .op("SetLoadingText", &gameManager::SetLoadingText)
-      .rule([](const gameManager& m, std::vector<platform::RuleFinding>& out) {
-        const std::size_t levels = m.AllLevelsData.size();
-        if (GameObject* parent = m.LevelParent.get(); parent && parent->childCount() < levels)
-          out.push_back({"LevelParent", fmt::format("has {} children but the level table has {} entries",
-                                                    parent->childCount(), levels)});
-        if (!m.StoryTxt.empty() && m.StoryTxt.size() < levels)
-          out.push_back({"StoryTxt", fmt::format("has {} entries but the level table has {}",
-                                                 m.StoryTxt.size(), levels)});
-        if (m.Dialogs.size() < 5)
-          out.push_back({"Dialogs", fmt::format("needs 5 entries (pause, complete, last level, failed, "
-                                                "revive), has {}", m.Dialogs.size())});
-      });
+      .op("LoadingScreen", &gameManager::LoadingScreen)
+      .namesScene()
+      .rule("LevelParent has a level tree for every entry of the level table",
+            [](const gameManager& m, std::vector<platform::RuleFinding>& out) {
+              const std::size_t levels = m.AllLevelsData.size();
+              if (GameObject* parent = m.LevelParent.get(); parent && parent->childCount() < levels)
+                out.push_back({"LevelParent", fmt::format("has {} children but the level table has {} entries",
+                                                          parent->childCount(), levels)});
+            })
+      .rule("StoryTxt and MissionText, when given, have an entry for every level",
+            [](const gameManager& m, std::vector<platform::RuleFinding>& out) {
+              const std::size_t levels = m.AllLevelsData.size();
+              if (!m.StoryTxt.empty() && m.StoryTxt.size() < levels)
+                out.push_back({"StoryTxt", fmt::format("has {} entries but the level table has {}",
+                                                       m.StoryTxt.size(), levels)});
+              if (!m.MissionText.empty() && m.MissionText.size() < levels)
+                out.push_back({"MissionText", fmt::format("has {} entries but the level table has {}",
+                                                          m.MissionText.size(), levels)});
+            })
+      .rule("Dialogs lists the five panels: pause, level complete, last level complete, level failed, revive",
+            [](const gameManager& m, std::vector<platform::RuleFinding>& out) {
+              if (m.Dialogs.size() < 5)
+                out.push_back({"Dialogs", fmt::format("needs 5 entries (pause, complete, last level, failed, "
+                                                      "revive), has {}", m.Dialogs.size())});
+            })
+      .rule("a level against the clock (IfLevelConsistTime) has a LevelsTime above 0",
+            [](const gameManager& m, std::vector<platform::RuleFinding>& out) {
+              for (std::size_t i = 0; i < m.AllLevelsData.size(); ++i) {
+                const LevelsData& level = m.AllLevelsData[i];
+                if (level.IfLevelConsistTime && !(level.LevelsTime > 0.0f))
+                  out.push_back({fmt::format("AllLevelsData[{}].LevelsTime", i),
+                                 fmt::format("level {} runs against the clock but its time is {}: it fails as soon as "
+                                             "it starts", i + 1, level.LevelsTime)});
+              }
+            });
 }
 
 // ---------------------------------------------------------------------------------

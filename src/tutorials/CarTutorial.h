@@ -8,7 +8,10 @@ namespace game {
 class CarTutorial : public TutorialOverlay {
  public:
   CarTutorial() : TutorialOverlay("CarTutorial") {}
-  static void reflect(platform::Reflector<CarTutorial>& r) { r.base<TutorialOverlay>(); }
+  static void reflect(platform::Reflector<CarTutorial>& r) {
+    r.describe("The riding hint overlay, shown for ten seconds on the first starts.");
+    r.base<TutorialOverlay>();
+  }
 };
 
 }  // namespace game

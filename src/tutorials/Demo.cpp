@@ -9,6 +9,7 @@
 namespace game {
 
 void Demo::reflect(platform::Reflector<Demo>& r) {
+  r.describe("The demo's hint panels one after another; the call after the last one stores that the demo is done.");
   r.field("DemoObj", &Demo::DemoObj)
       .field("DemoList", &Demo::DemoList)
       .field("DemoNum", &Demo::DemoNum)

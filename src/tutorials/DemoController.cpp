@@ -9,6 +9,8 @@
 namespace game {
 
 void DemoController::reflect(platform::Reflector<DemoController>& r) {
+  r.describe(
+      "The demo run: its controls, the tap prompt and the completion popup whose Next or Retry reloads the scene.");
   r.instance(&DemoController::instance)
       .field("Hud", &DemoController::Hud)
       .field("TapBtn", &DemoController::TapBtn)

@@ -8,7 +8,10 @@ namespace game {
 class RobotTutorial : public TutorialOverlay {
  public:
   RobotTutorial() : TutorialOverlay("RoboTutorial") {}
-  static void reflect(platform::Reflector<RobotTutorial>& r) { r.base<TutorialOverlay>(); }
+  static void reflect(platform::Reflector<RobotTutorial>& r) {
+    r.describe("The second hint overlay, shown for ten seconds on the first starts.");
+    r.base<TutorialOverlay>();
+  }
 };
 
 }  // namespace game

@@ -14,6 +14,7 @@ class Tutorial : public platform::Behaviour {
   platform::Ref<platform::GameObject> HereYouGo;
 
   static void reflect(platform::Reflector<Tutorial>& r) {
+    r.describe("Names a scene's tutorial prompts for content that points at them; no behaviour.");
     r.instance(&Tutorial::instance)
         .field("tapToRace", &Tutorial::tapToRace)
         .field("ReleaseToStop", &Tutorial::ReleaseToStop)

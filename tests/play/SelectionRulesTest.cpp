@@ -114,10 +114,10 @@ TEST(SelectionRules, TheScreensAndTheGameplaySceneAgreeOnTheRidersAndHorsesOffer
 
   writeGame(f, {.horsesOffered = 7, .riderScreen = 4, .defaultSkins = 6, .playerSkins = 7, .players = 3});
   EXPECT_EQ(f.errors(),
-            "error: scenes/ride.json: GameManager: gameManager.Players: holds 3 entries but the rider screen "
-            "(scenes/riders.json, Screen) offers 4\n"
-            "error: scenes/dress.json: Screen: HorseCustomize.DefaultSkin: holds 6 entries but the horse screen "
-            "(scenes/horses.json, Screen) offers 7\n");
+            "error: scenes/ride.json:3:123: /objects/0/components/0/Players (GameManager): gameManager.Players: holds "
+            "3 entries but the rider screen (scenes/riders.json, Screen) offers 4\n"
+            "error: scenes/dress.json:3:87: /objects/0/components/0/DefaultSkin (Screen): HorseCustomize.DefaultSkin: "
+            "holds 6 entries but the horse screen (scenes/horses.json, Screen) offers 7\n");
 }
 
 TEST(SelectionRules, EachScreenChecksItsOwnListsAndPrices) {
@@ -139,18 +139,19 @@ TEST(SelectionRules, EachScreenChecksItsOwnListsAndPrices) {
       "ThirdValues": [1, 2], "ItemPrices": ["#a", "#b"], "ItemPricesImages": ["#a", "#b"], "ItemPrice": 5}]},
     {"id": "a", "name": "A", "components": [{"type": "Text", "text": "0"}]},
     {"id": "b", "name": "B", "components": [{"type": "Text", "text": "lots"}]}]})");
+  // Each finding names the object beside where the field is written.
   const std::string errors = f.errors();
   for (const char* line : {
-           "scenes/horses.json: Screen: WolfSelection.Items: is 4; it must lie between 1 and the 3 entries of "
+           "(Screen): WolfSelection.Items: is 4; it must lie between 1 and the 3 entries of "
            "ModelSpecs",
-           "scenes/horses.json: Screen: WolfSelection.ModelSpecs[1].Price: is -10; a price cannot be negative",
-           "scenes/dress.json: Screen: HorseCustomize.MainBtnsHL: holds 1 highlights",
-           "scenes/dress.json: Screen: HorseCustomize.SkinMaterials: holds 4 materials; the body row has 5 swatches",
-           "scenes/dress.json: Screen: HorseCustomize.MainHorseMatContainer: Row has 2 swatches, the screen needs 5",
-           "scenes/dress.json: Screen: HorseCustomize.MainHorseMatContainer: swatch Row/S1 has no selection mark",
-           "scenes/store.json: Store: playerStoreManager.ModelSwipe: holds 1 entries; itemSwipe has 2 items",
-           "scenes/store.json: Store: playerStoreManager.ItemPrices[1]: 'lots' is not a price",
-           "scenes/store.json: Store: playerStoreManager.ItemPrice: is 5 but the label of the starting item 0 reads 0",
+           "(Screen): WolfSelection.ModelSpecs[1].Price: is -10; a price cannot be negative",
+           "(Screen): HorseCustomize.MainBtnsHL: holds 1 highlights",
+           "(Screen): HorseCustomize.SkinMaterials: holds 4 materials; the body row has 5 swatches",
+           "(Screen): HorseCustomize.MainHorseMatContainer: Row has 2 swatches, the screen needs 5",
+           "(Screen): HorseCustomize.MainHorseMatContainer: swatch Row/S1 has no selection mark",
+           "(Store): playerStoreManager.ModelSwipe: holds 1 entries; itemSwipe has 2 items",
+           "(Store): playerStoreManager.ItemPrices[1]: 'lots' is not a price",
+           "(Store): playerStoreManager.ItemPrice: is 5 but the label of the starting item 0 reads 0",
        })
     EXPECT_NE(errors.find(line), std::string::npos) << line << "\nin:\n" << errors;
 }

@@ -57,10 +57,11 @@ void AnimationClip::reflect(Reflector<AnimationClip>& r) {
 }
 
 void Animation::reflect(Reflector<Animation>& r) {
+  r.describe("Plays, queues and cross-fades named clips on its object.");
   r.field("clips", &Animation::clips)
       .field("clip", &Animation::clip)
       .field("playAutomatically", &Animation::playAutomatically)
-      .rule(checkClips);
+      .rule("clips have unique names, lengths above 0 and events within them; the default clip is one of them", checkClips);
 }
 
 void Animation::onEnable() {

@@ -61,13 +61,14 @@ void StateBehaviour::reflect(Reflector<StateBehaviour>& r) {
 }
 
 void Animator::reflect(Reflector<Animator>& r) {
+  r.describe("A state machine of animation states, with parameters, transitions and state behaviours.");
   r.field("states", &Animator::states)
       .field("parameters", &Animator::parameters)
       .field("transitions", &Animator::transitions)
       .field("defaultState", &Animator::defaultState)
       .field("ikPass", &Animator::ikPass)
       .field("speed", &Animator::speed)
-      .rule([](const Animator& a, std::vector<RuleFinding>& out) { build(a, out); });
+      .rule("states, parameters and transitions name each other correctly", [](const Animator& a, std::vector<RuleFinding>& out) { build(a, out); });
 }
 
 Animator::Graph Animator::build(const Animator& a, std::vector<RuleFinding>& problems) {

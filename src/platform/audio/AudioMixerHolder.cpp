@@ -7,6 +7,7 @@
 namespace platform {
 
 void AudioMixerHolder::reflect(Reflector<AudioMixerHolder>& r) {
+  r.describe("Puts a named audio mixer and its exposed parameters in the scene, for the volume settings.");
   r.field("mixerName", &AudioMixerHolder::mixerName)
       .field("exposedParameters", &AudioMixerHolder::exposedParameters);
 }

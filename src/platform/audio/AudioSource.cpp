@@ -40,6 +40,7 @@ bool advancePosition(double& position, double seconds, double length, bool loopi
 }  // namespace
 
 void AudioSource::reflect(Reflector<AudioSource>& r) {
+  r.describe("Plays a clip on its object; the sound manager's slots point at these.");
   r.field("clip", &AudioSource::clip)
       .field("volume", &AudioSource::volume)
       .field("pitch", &AudioSource::pitch)

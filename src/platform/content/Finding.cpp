@@ -17,6 +17,11 @@ std::string Finding::toString() const {
     s += ": ";
     s += path;
   }
+  if (!object.empty()) {
+    s += path.empty() ? ": (" : " (";
+    s += object;
+    s += ')';
+  }
   s += ": ";
   s += message;
   return s;

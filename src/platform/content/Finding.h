@@ -16,8 +16,10 @@ struct Finding {
   std::string message;
   int line = 0;    // where in the file, when known (1-based)
   int column = 0;
+  std::string object = {};  // the scene path of the object it is about, when known
 
   // "error: scenes/Menu.json:14:22: /objects/3/components/0/gameMode: unknown member ..."
+  // and, with an object, "... /objects/3/components/0 (Canvas/Story/OK): ..."
   std::string toString() const;
   bool isError() const { return severity == Severity::Error; }
   friend bool operator==(const Finding&, const Finding&) = default;

@@ -4,6 +4,7 @@
 // class) and its bindable operations, every declared enumeration and record.
 //
 //   void gameManager::reflect(platform::Reflector<gameManager>& r) {
+//     r.describe("The gameplay scene's manager: ...");  // one line, for `horse-game types`
 //     r.field("gameMode", &gameManager::gameMode)
 //      .field("Dialogs", &gameManager::Dialogs)
 //      .op("OK_Objective", &gameManager::OK_Objective);
@@ -54,6 +55,7 @@ struct FieldDesc {
   std::string name;
   const TypeDesc* type = nullptr;
   std::function<void*(void*)> access;  // owner (the exact class) to the field
+  bool namesScene = false;  // a text names a scene (or alias), a whole number is a scene index
   void* locate(void* owner) const { return access(owner); }
 };
 
@@ -102,10 +104,16 @@ struct OpDesc {
   // within the members.
   std::string_view enumType;
   const std::vector<std::string>* enumNames = nullptr;
+  bool namesScene = false;  // the argument names a scene (text) or is a scene index (int)
+  // Operations of two arguments are for code and tools (a scenario's `call`); scene
+  // events pass one argument and cannot bind them. `call` is unset for them.
+  ArgKind arg2 = ArgKind::None;
+  std::function<void(Component&, const Arg&, const Arg&)> call2;
 };
 
-// A finding of a content rule: `path` is the field or object it is about. A warning
-// points at content that loads and runs but will not do what its designer meant.
+// A finding of a content rule: `path` is the field it is about ("AllLevelsData[1].LevelsTime"),
+// or empty for the component as a whole. A warning points at content that loads and runs
+// but will not do what its designer meant.
 struct RuleFinding {
   std::string path;
   std::string message;
@@ -123,8 +131,39 @@ class CatalogueRule {
   // `file` is the scene's file relative to the content folder, for findings.
   virtual void scene(const Catalogue& catalogue, int index, const std::string& file, const World& built) = 0;
   virtual void finish(std::vector<Finding>& out) = 0;
+  // One line on what it asks of the content, and the component types it is about, for
+  // the component reference.
+  virtual std::string summary() const { return {}; }
+  virtual std::vector<std::string> types() const { return {}; }
 };
 using CatalogueRuleFactory = std::function<std::unique_ptr<CatalogueRule>()>;
+
+// A box on the ground that a component keeps to (a creature's wander area), in world
+// space; the level map draws it.
+struct MapArea {
+  std::string label;
+  Vec3 min{0.0f};
+  Vec3 max{0.0f};
+};
+using MapAreaProbe = std::function<void(const Component&, std::vector<MapArea>&)>;
+
+// A finding of a check that looks at a whole scene: it is about `object`, and about
+// `field` of `component` on it when both are set.
+struct SceneFinding {
+  const GameObject* object = nullptr;
+  const Component* component = nullptr;
+  std::string field;
+  std::string message;
+  bool warning = false;
+};
+
+// A check over one built scene (objects built as the content says, no hook run). Game
+// code registers the rules that need to see a level as a whole.
+struct SceneRule {
+  std::string summary;             // one line, for the component reference
+  std::vector<std::string> types;  // the component types it is about
+  std::function<void(World&, std::vector<SceneFinding>&)> check;
+};
 
 struct ComponentType {
   std::string name;
@@ -135,6 +174,13 @@ struct ComponentType {
   std::vector<FieldDesc> fields;
   std::vector<OpDesc> ops;
   std::vector<ContentRule> rules;
+  std::vector<std::string> ruleSummaries;  // one per rule, "" where none was given
+  std::vector<MapAreaProbe> mapAreas;
+  // The component reacts to colliders entering a trigger collider on its own object;
+  // zoneTag gives the tag it waits for ("" or unset: any).
+  bool triggerZone = false;
+  std::function<std::string(const Component&)> zoneTag;
+  std::string description;  // one line: what the component does and where it goes
   // The live class-wide instance, for types that keep one (empty otherwise).
   std::function<Component*()> instance;
   // A scene holding this component is a gameplay scene whose mode number is the value
@@ -172,6 +218,7 @@ class Reflector {
     d.type = &typeOf<M>();
     d.access = [member](void* owner) -> void* { return &(static_cast<T*>(owner)->*member); };
     fields_.push_back(std::move(d));
+    lastOp_ = false;
     return *this;
   }
 
@@ -232,12 +279,70 @@ class Reflector {
     return *this;
   }
 
-  // A content rule, checked by validation on the built scene.
-  Reflector& rule(std::function<void(const T&, std::vector<RuleFinding>&)> check) {
-    if (rules_)
+  // The component's one-line description in the component reference (`horse-game
+  // types`): what it does and where a designer puts it.
+  Reflector& describe(std::string text) {
+    if (type_) type_->description = std::move(text);
+    return *this;
+  }
+
+  // A content rule, checked by validation on the built scene. The summary says in one
+  // line what it asks of the content, for the component reference.
+  Reflector& rule(std::string summary, std::function<void(const T&, std::vector<RuleFinding>&)> check) {
+    if (rules_) {
       rules_->push_back([check](const Component& c, std::vector<RuleFinding>& out) {
         check(static_cast<const T&>(c), out);
       });
+      if (type_) type_->ruleSummaries.resize(rules_->size() - 1);
+      if (type_) type_->ruleSummaries.push_back(std::move(summary));
+    }
+    return *this;
+  }
+  Reflector& rule(std::function<void(const T&, std::vector<RuleFinding>&)> check) {
+    return rule(std::string(), std::move(check));
+  }
+
+  // Marks the field or operation registered just before as naming a scene: validation
+  // checks a text against the catalogue's names and aliases, a whole number against
+  // its scene count.
+  Reflector& namesScene() {
+    if (lastOp_ && ops_ && !ops_->empty())
+      ops_->back().namesScene = true;
+    else if (!lastOp_ && !fields_.empty())
+      fields_.back().namesScene = true;
+    return *this;
+  }
+
+  // The component reacts to colliders entering a trigger collider on its own object and
+  // waits for the tag `tag` gives (none: any tag). Validation checks that the object has
+  // a trigger collider and that some collider in the scene carries the tag.
+  Reflector& triggerZone(std::function<std::string(const T&)> tag = {}) {
+    if (!type_) return *this;
+    type_->triggerZone = true;
+    if (tag) type_->zoneTag = [tag](const Component& c) { return tag(static_cast<const T&>(c)); };
+    return *this;
+  }
+
+  // Boxes on the ground the component keeps to (a wander area), for the level map.
+  Reflector& mapArea(std::function<void(const T&, std::vector<MapArea>&)> probe) {
+    if (type_)
+      type_->mapAreas.push_back([probe](const Component& c, std::vector<MapArea>& out) {
+        probe(static_cast<const T&>(c), out);
+      });
+    return *this;
+  }
+
+  // An operation of two arguments, for code and tools (scene events pass one).
+  template <class A, class B>
+  Reflector& op(std::string name, void (T::*fn)(A, B)) {
+    if (!ops_) return *this;
+    OpDesc d;
+    d.name = std::move(name);
+    d.arg = argKindOf<A>();
+    d.arg2 = argKindOf<B>();
+    d.call2 = [fn](Component& c, const Arg& a, const Arg& b) { (cast(c).*fn)(argValue<A>(a), argValue<B>(b)); };
+    ops_->push_back(std::move(d));
+    lastOp_ = true;
     return *this;
   }
 
@@ -268,12 +373,38 @@ class Reflector {
     return static_cast<T&>(c);
   }
   void add(std::string name, ArgKind kind, std::function<void(Component&, const Arg&)> call) {
-    if (ops_) ops_->push_back(OpDesc{std::move(name), kind, std::move(call), {}, nullptr});
+    if (!ops_) return;
+    OpDesc d;
+    d.name = std::move(name);
+    d.arg = kind;
+    d.call = std::move(call);
+    ops_->push_back(std::move(d));
+    lastOp_ = true;
+  }
+  template <class A>
+  static constexpr ArgKind argKindOf() {
+    using P = std::remove_cvref_t<A>;
+    if constexpr (std::is_same_v<P, bool>) return ArgKind::Bool;
+    else if constexpr (std::is_same_v<P, int>) return ArgKind::Int;
+    else if constexpr (std::is_same_v<P, float>) return ArgKind::Float;
+    else if constexpr (std::is_same_v<P, std::string>) return ArgKind::String;
+    else if constexpr (std::is_same_v<P, GameObject*>) return ArgKind::Object;
+    else static_assert(sizeof(P) == 0, "an operation argument is a bool, int, float, string or object");
+  }
+  template <class A>
+  static decltype(auto) argValue(const Arg& a) {
+    using P = std::remove_cvref_t<A>;
+    if constexpr (std::is_same_v<P, bool>) return a.b;
+    else if constexpr (std::is_same_v<P, int>) return a.i;
+    else if constexpr (std::is_same_v<P, float>) return a.f;
+    else if constexpr (std::is_same_v<P, std::string>) return (a.s);
+    else return a.object.get();
   }
 
   std::vector<FieldDesc>& fields_;
   std::vector<OpDesc>* ops_;
   std::vector<ContentRule>* rules_;
+  bool lastOp_ = false;
 
  public:
   std::function<Component*()>* instance_ = nullptr;  // set by Registry::add
@@ -440,6 +571,9 @@ class Registry {
 
   const ComponentType* find(std::string_view name) const;
   const ComponentType* find(const std::type_info& type) const;
+  // Checks that see a whole scene (run by validation).
+  void addSceneRule(SceneRule rule) { sceneRules_.push_back(std::move(rule)); }
+  const std::vector<SceneRule>& sceneRules() const { return sceneRules_; }
   // The registered type that is the most derived one this component is an instance of.
   const ComponentType* typeOfComponent(const Component& c) const;
   const std::vector<std::unique_ptr<ComponentType>>& types() const { return types_; }
@@ -451,6 +585,7 @@ class Registry {
   ComponentType& insert(std::unique_ptr<ComponentType> t);
   std::vector<std::unique_ptr<ComponentType>> types_;
   std::vector<CatalogueRuleFactory> catalogueRules_;
+  std::vector<SceneRule> sceneRules_;
 };
 
 }  // namespace platform

@@ -121,4 +121,13 @@ void inferSceneFacts(Catalogue& catalogue, const FileSource& files, const Regist
 // The plan must have been checked without errors.
 std::unique_ptr<SceneBuild> makeBuild(std::shared_ptr<const ScenePlan> plan, const Registry& registry);
 
+// What a build made, by plan index: objects[i] is plan object i, components[j] plan
+// component j.
+struct BuiltPlan {
+  std::vector<GameObject*> objects;
+  std::vector<Component*> components;
+};
+// Builds a checked plan into the world (inside the caller's World::Assembly).
+void buildPlan(World& world, const ScenePlan& plan, const Registry& registry, BuiltPlan* made);
+
 }  // namespace platform::content

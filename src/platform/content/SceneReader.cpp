@@ -1,5 +1,6 @@
 #include "platform/content/SceneModel.h"
 
+#include "platform/content/Suggest.h"
 #include "platform/core/Log.h"
 
 #include <fmt/core.h>
@@ -34,6 +35,17 @@ std::string joinNames(const Range& items, Name name) {
     s += name(item);
   }
   return s.empty() ? std::string("none") : s;
+}
+
+// ": did you mean 'speed'?" when a name is near the misspelt one, else nothing.
+template <class Range, class Name>
+std::string hint(std::string_view wrong, const Range& items, Name name) {
+  const std::string s = didYouMean(wrong, items, name);
+  return s.empty() ? s : ": " + s;
+}
+
+std::string withHint(std::string message, std::string_view wrong, const Registry& registry) {
+  return message + hint(wrong, registry.types(), [](const auto& t) { return std::string_view(t->name); });
 }
 
 enum class Num : std::uint8_t { Ok, Wrong, Range };
@@ -740,7 +752,7 @@ void Walker::indexObject(const Value& o, int parent, const Catalogue& catalogue)
           cp.type = reg_.find(type->str());
           if (!cp.type) {
             Pointer::Scope tk(at_, "type");
-            error(fmt::format("unknown component type '{}'", type->str()));
+            error(withHint(fmt::format("unknown component type '{}'", type->str()), type->str(), reg_));
           }
         }
         if (const Value* en = c.find("enabled")) {
@@ -798,7 +810,8 @@ void Walker::componentFields(const ComponentPlan& cp, Component* c) {
     Pointer::Scope k(at_, key);
     const FieldDesc* f = cp.type->field(key);
     if (!f) {
-      error(fmt::format("unknown field '{}' of {} (fields: {})", key, cp.type->name,
+      error(fmt::format("unknown field '{}' of {}{} (fields: {})", key, cp.type->name,
+                        hint(key, cp.type->fields, [](const FieldDesc& d) { return d.name; }),
                         joinNames(cp.type->fields, [](const FieldDesc& d) { return d.name; })));
       continue;
     }
@@ -853,7 +866,8 @@ void Walker::decode(const TypeDesc& t, const Value& v, void* dst) {
         for (std::size_t i = 0; i < names.size(); ++i)
           if (names[i] == s) value = static_cast<int>(i);
         if (value < 0) {
-          error(fmt::format("unknown member '{}' of {} (members: {})", s, t.name,
+          error(fmt::format("unknown member '{}' of {}{} (members: {})", s, t.name,
+                            hint(s, names, [](const std::string& n) { return n; }),
                             joinNames(names, [](const std::string& n) { return n; })));
           return;
         }
@@ -905,7 +919,8 @@ void Walker::decode(const TypeDesc& t, const Value& v, void* dst) {
         Pointer::Scope k(at_, itm.key);
         const FieldDesc* f = t.field(itm.key);
         if (!f) {
-          error(fmt::format("unknown field '{}' of {} (fields: {})", itm.key, t.name,
+          error(fmt::format("unknown field '{}' of {}{} (fields: {})", itm.key, t.name,
+                            hint(itm.key, t.fields, [](const FieldDesc& d) { return d.name; }),
                             joinNames(t.fields, [](const FieldDesc& d) { return d.name; })));
           continue;
         }
@@ -950,7 +965,7 @@ std::optional<RefTarget> Walker::ref(const Value& v) {
     const std::string_view typeName = s.substr(colon + 1);
     r.named = reg_.find(typeName);
     if (!r.named) {
-      error(fmt::format("unknown component type '{}' in reference '{}'", typeName, s));
+      error(withHint(fmt::format("unknown component type '{}' in reference '{}'", typeName, s), typeName, reg_));
       return std::nullopt;
     }
     s = s.substr(0, colon);
@@ -1111,7 +1126,7 @@ void Walker::decodeEvent(const Value& v, Event* dst) {
       }
       const ComponentType* named = reg_.find(type->str());
       if (!named) {
-        error(fmt::format("unknown component type '{}'", type->str()));
+        error(withHint(fmt::format("unknown component type '{}'", type->str()), type->str(), reg_));
         continue;
       }
       if (ct && ct != named) {
@@ -1147,8 +1162,13 @@ void Walker::decodeEvent(const Value& v, Event* dst) {
       }
       opd = ct->op(op->str());
       if (!opd) {
-        error(fmt::format("unknown operation '{}' of {} (operations: {})", op->str(),
-                          ct->name, joinNames(ct->ops, [](const OpDesc& d) { return d.name; })));
+        error(fmt::format("unknown operation '{}' of {}{} (operations: {})", op->str(), ct->name,
+                          hint(op->str(), ct->ops, [](const OpDesc& d) { return d.name; }),
+                          joinNames(ct->ops, [](const OpDesc& d) { return d.name; })));
+        continue;
+      }
+      if (!opd->call) {
+        error(fmt::format("{} takes two arguments; a scene event passes one", opd->name));
         continue;
       }
     }
@@ -1253,7 +1273,8 @@ bool Walker::enumArg(const OpDesc& op, const Value* arg, int& out) {
         out = static_cast<int>(i);
         return true;
       }
-    error(fmt::format("unknown member '{}' of {} (members: {})", arg->str(), op.enumType, members));
+    error(fmt::format("unknown member '{}' of {}{} (members: {})", arg->str(), op.enumType,
+                      hint(arg->str(), names, [](const std::string& n) { return n; }), members));
     return false;
   }
   const Num num = arg ? readInt(*arg, out) : Num::Wrong;
@@ -1299,33 +1320,7 @@ class ContentBuild final : public SceneBuild {
   ContentBuild(std::shared_ptr<const ScenePlan> plan, const Registry& registry)
       : plan_(std::move(plan)), registry_(registry) {}
 
-  void build(World& world) override {
-    const ScenePlan& p = *plan_;
-    std::vector<GameObject*> objects(p.objects.size(), nullptr);
-    std::vector<Component*> components(p.components.size(), nullptr);
-    for (std::size_t i = 0; i < p.objects.size(); ++i) {
-      const ObjectPlan& op = p.objects[i];
-      GameObject* parent = op.parent >= 0 ? objects[static_cast<std::size_t>(op.parent)] : nullptr;
-      GameObject* o = world.createObject(std::string(op.name), parent);
-      objects[i] = o;
-      if (op.tag != "Untagged") o->setTag(std::string(op.tag));
-      o->setLayer(op.layer);
-      Transform& t = o->transform();
-      t.setLocalPosition(op.position);
-      if (op.rotation != Vec3(0.0f)) t.setLocalRotation(math::euler(op.rotation));
-      t.setLocalScale(op.scale);
-      // Before children and components exist, so nothing below it ever counts as active.
-      if (!op.active) o->setActive(false);
-      for (std::uint32_t c = 0; c < op.componentCount; ++c) {
-        const ComponentPlan& cp = p.components[op.firstComponent + c];
-        Component* added = o->addComponent(cp.type->create());
-        if (!cp.enabled) added->setEnabled(false);
-        components[op.firstComponent + c] = added;
-      }
-    }
-    Walker w(registry_, p, nullptr, nullptr);
-    w.build(objects, components);
-  }
+  void build(World& world) override { buildPlan(world, *plan_, registry_, nullptr); }
 
  private:
   std::shared_ptr<const ScenePlan> plan_;
@@ -1395,6 +1390,37 @@ CheckResult checkScene(const std::shared_ptr<const ParsedFile>& scene, const Fil
   sortFindings(res.findings, *plan);
   res.plan = std::move(plan);
   return res;
+}
+
+void buildPlan(World& world, const ScenePlan& p, const Registry& registry, BuiltPlan* made) {
+  std::vector<GameObject*> objects(p.objects.size(), nullptr);
+  std::vector<Component*> components(p.components.size(), nullptr);
+  for (std::size_t i = 0; i < p.objects.size(); ++i) {
+    const ObjectPlan& op = p.objects[i];
+    GameObject* parent = op.parent >= 0 ? objects[static_cast<std::size_t>(op.parent)] : nullptr;
+    GameObject* o = world.createObject(std::string(op.name), parent);
+    objects[i] = o;
+    if (op.tag != "Untagged") o->setTag(std::string(op.tag));
+    o->setLayer(op.layer);
+    Transform& t = o->transform();
+    t.setLocalPosition(op.position);
+    if (op.rotation != Vec3(0.0f)) t.setLocalRotation(math::euler(op.rotation));
+    t.setLocalScale(op.scale);
+    // Before children and components exist, so nothing below it ever counts as active.
+    if (!op.active) o->setActive(false);
+    for (std::uint32_t c = 0; c < op.componentCount; ++c) {
+      const ComponentPlan& cp = p.components[op.firstComponent + c];
+      Component* added = o->addComponent(cp.type->create());
+      if (!cp.enabled) added->setEnabled(false);
+      components[op.firstComponent + c] = added;
+    }
+  }
+  Walker w(registry, p, nullptr, nullptr);
+  w.build(objects, components);
+  if (made) {
+    made->objects = std::move(objects);
+    made->components = std::move(components);
+  }
 }
 
 std::unique_ptr<SceneBuild> makeBuild(std::shared_ptr<const ScenePlan> plan, const Registry& registry) {

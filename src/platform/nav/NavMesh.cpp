@@ -454,6 +454,27 @@ bool NavMesh::empty() const noexcept { return !impl_ || !impl_->ready(); }
 int NavMesh::polygonCount() const noexcept { return empty() ? 0 : impl_->data->polygons; }
 int NavMesh::tileCount() const noexcept { return empty() ? 0 : impl_->data->tiles; }
 
+std::vector<std::vector<glm::vec3>> NavMesh::polygons() const {
+  std::vector<std::vector<glm::vec3>> out;
+  if (empty()) return out;
+  const dtNavMesh& mesh = *impl_->data->mesh;
+  const float offset = impl_->data->heightOffset;
+  for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+    const dtMeshTile* tile = mesh.getTile(t);
+    if (!tile || !tile->header) continue;
+    for (int p = 0; p < tile->header->polyCount; ++p) {
+      const dtPoly& poly = tile->polys[p];
+      if (poly.getType() != DT_POLYTYPE_GROUND) continue;
+      std::vector<glm::vec3>& outline = out.emplace_back();
+      for (int v = 0; v < poly.vertCount; ++v) {
+        const float* at = &tile->verts[static_cast<std::size_t>(poly.verts[v]) * 3];
+        outline.emplace_back(at[0], at[1] - offset, at[2]);
+      }
+    }
+  }
+  return out;
+}
+
 NavSettings NavMesh::settings() const noexcept {
   return impl_ && impl_->data ? impl_->data->settings : NavSettings{};
 }

@@ -90,6 +90,8 @@ class NavMesh {
 
   bool empty() const noexcept;
   int polygonCount() const noexcept;
+  // The outline of every polygon, in world space (for drawing the mesh, e.g. a level map).
+  std::vector<std::vector<glm::vec3>> polygons() const;
   int tileCount() const noexcept;
   NavSettings settings() const noexcept;  // of the current mesh; defaults when empty
 

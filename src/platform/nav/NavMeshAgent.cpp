@@ -12,6 +12,7 @@
 namespace platform {
 
 void NavMeshAgent::reflect(Reflector<NavMeshAgent>& r) {
+  r.describe("Moves its object along navigation-mesh paths toward a destination (creatures).");
   r.field("speed", &NavMeshAgent::speed)
       .field("acceleration", &NavMeshAgent::acceleration)
       .field("angularSpeed", &NavMeshAgent::angularSpeed)

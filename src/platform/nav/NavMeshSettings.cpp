@@ -5,6 +5,7 @@
 namespace platform {
 
 void NavMeshSettings::reflect(Reflector<NavMeshSettings>& r) {
+  r.describe("The navigation mesh settings of the scene (agent size, climb, cell size); one per scene.");
   r.field("agentRadius", &NavMeshSettings::agentRadius)
       .field("agentHeight", &NavMeshSettings::agentHeight)
       .field("maxClimb", &NavMeshSettings::maxClimb)

@@ -13,6 +13,7 @@
 namespace platform {
 
 void NavWalkable::reflect(Reflector<NavWalkable>& r) {
+  r.describe("A box the navigation mesh is built on (ground, ramps), or cut out of it when it is an obstacle.");
   r.field("size", &NavWalkable::size)
       .field("center", &NavWalkable::center)
       .field("area", &NavWalkable::area)

@@ -13,6 +13,7 @@
 namespace platform {
 
 void CharacterController::reflect(Reflector<CharacterController>& r) {
+  r.describe("Moves its object with collisions (the horse, the rider); it enters trigger zones.");
   r.field("radius", &CharacterController::radius)
       .field("height", &CharacterController::height)
       .field<Vec3>("center", &CharacterController::center)

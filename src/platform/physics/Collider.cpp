@@ -26,6 +26,7 @@ bool Bounds::intersects(const Bounds& other) const {
 }
 
 void Collider::reflect(Reflector<Collider>& r) {
+  r.describe("A unit box collider, the base of the others: solid, or a trigger zone.");
   r.field("isTrigger", &Collider::isTrigger)
       .field("center", &Collider::center)
       .field("moving", &Collider::moving);
@@ -69,6 +70,7 @@ Rigidbody* Collider::attachedRigidbody() const {
 }
 
 void BoxCollider::reflect(Reflector<BoxCollider>& r) {
+  r.describe("A box collider: solid, or a trigger zone that components on its object react to.");
   r.base<Collider>().field("size", &BoxCollider::size);
 }
 
@@ -77,6 +79,7 @@ physics::Shape BoxCollider::localShape() const {
 }
 
 void SphereCollider::reflect(Reflector<SphereCollider>& r) {
+  r.describe("A sphere collider: solid, or a trigger zone.");
   r.base<Collider>().field("radius", &SphereCollider::radius);
 }
 
@@ -85,6 +88,7 @@ physics::Shape SphereCollider::localShape() const {
 }
 
 void CapsuleCollider::reflect(Reflector<CapsuleCollider>& r) {
+  r.describe("A capsule collider along an axis: solid, or a trigger zone.");
   r.base<Collider>()
       .field("radius", &CapsuleCollider::radius)
       .field("height", &CapsuleCollider::height)

@@ -6,6 +6,9 @@
 namespace platform {
 
 void Rigidbody::reflect(Reflector<Rigidbody>& r) {
+  r.describe(
+      "Makes the colliders below it move with the object; a kinematic one carries zones that animations or tweens "
+      "move.");
   r.field("isKinematic", &Rigidbody::isKinematic)
       .field("useGravity", &Rigidbody::useGravity)
       .field("mass", &Rigidbody::mass);
@@ -14,6 +17,7 @@ void Rigidbody::reflect(Reflector<Rigidbody>& r) {
 void Rigidbody::onEnable() { noteMoverEnabled(gameObject()); }
 
 void HingeJoint::reflect(Reflector<HingeJoint>& r) {
+  r.describe("A hinge between its object and another body (gates, doors).");
   r.field("connectedBody", &HingeJoint::connectedBody)
       .field("anchor", &HingeJoint::anchor)
       .field("axis", &HingeJoint::axis);

@@ -18,6 +18,7 @@ constexpr float kMinDepth = 1e-6f;
 }  // namespace
 
 void Camera::reflect(Reflector<Camera>& r) {
+  r.describe("A camera; the enabled one tagged MainCamera is the main camera.");
   r.field("fieldOfView", &Camera::fieldOfView)
       .field("nearClipPlane", &Camera::nearClipPlane)
       .field("farClipPlane", &Camera::farClipPlane)

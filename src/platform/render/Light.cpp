@@ -5,6 +5,7 @@
 namespace platform {
 
 void Light::reflect(Reflector<Light>& r) {
+  r.describe("A light in the scene.");
   r.field("type", &Light::type)
       .field("intensity", &Light::intensity)
       .field("color", &Light::color)

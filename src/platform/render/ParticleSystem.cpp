@@ -8,6 +8,7 @@
 namespace platform {
 
 void ParticleSystem::reflect(Reflector<ParticleSystem>& r) {
+  r.describe("A particle effect (confetti, dust), played and stopped by other components.");
   r.field("playOnAwake", &ParticleSystem::playOnAwake)
       .field("loop", &ParticleSystem::loop)
       .field("duration", &ParticleSystem::duration)

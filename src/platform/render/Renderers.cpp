@@ -70,19 +70,25 @@ void Renderer::setMaterials(std::vector<std::shared_ptr<Material>> shared) {
   sync();
 }
 
-void MeshRenderer::reflect(Reflector<MeshRenderer>& r) { r.base<Renderer>(); }
+void MeshRenderer::reflect(Reflector<MeshRenderer>& r) {
+  r.describe("Draws its object with the given materials.");
+  r.base<Renderer>();
+}
 
 void SkinnedMeshRenderer::reflect(Reflector<SkinnedMeshRenderer>& r) {
+  r.describe("Draws an animated mesh with the given materials.");
   r.base<Renderer>().field("sharedMesh", &SkinnedMeshRenderer::sharedMesh);
 }
 
 void SpriteRenderer::reflect(Reflector<SpriteRenderer>& r) {
+  r.describe("Draws a sprite in the world.");
   r.base<Renderer>()
       .field("sprite", &SpriteRenderer::sprite)
       .field("color", &SpriteRenderer::color);
 }
 
 void LineRenderer::reflect(Reflector<LineRenderer>& r) {
+  r.describe("Draws a line through a list of points (the path line).");
   r.base<Renderer>()
       .field("positions", &LineRenderer::positions)
       .field("startWidth", &LineRenderer::startWidth)

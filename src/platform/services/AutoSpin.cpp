@@ -5,7 +5,10 @@
 
 namespace platform {
 
-void AutoSpin::reflect(Reflector<AutoSpin>& r) { r.field("degreesPerSecond", &AutoSpin::degreesPerSecond); }
+void AutoSpin::reflect(Reflector<AutoSpin>& r) {
+  r.describe("Turns its object at a constant rate (display models on the selection screens).");
+  r.field("degreesPerSecond", &AutoSpin::degreesPerSecond);
+}
 
 void AutoSpin::onUpdate() { transform().rotate(degreesPerSecond * deltaTime(), false); }
 

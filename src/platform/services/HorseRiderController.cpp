@@ -26,9 +26,14 @@ bool isAncestorOrSelf(const GameObject* candidate, const GameObject& of) {
 
 }  // namespace
 
-void AnimalInput::reflect(Reflector<AnimalInput>&) {}
+void AnimalInput::reflect(Reflector<AnimalInput>& r) {
+  r.describe("The player's hold on the horse: while enabled, the AnimalController on the same object takes input.");
+}
 
 void AnimalController::reflect(Reflector<AnimalController>& r) {
+  r.describe(
+      "The horse and rider controller: walks, runs and turns from input or the scripted player, with mount and "
+      "dismount events.");
   r.field("walkSpeed", &AnimalController::walkSpeed)
       .field("runSpeed", &AnimalController::runSpeed)
       .field("turnSpeed", &AnimalController::turnSpeed)

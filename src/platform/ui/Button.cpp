@@ -5,6 +5,7 @@
 namespace platform {
 
 void Button::reflect(Reflector<Button>& r) {
+  r.describe("A clickable widget; onClick calls the operations it is bound to.");
   r.base<Selectable>().field("onClick", &Button::onClick);
 }
 

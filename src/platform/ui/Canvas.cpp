@@ -5,7 +5,10 @@
 
 namespace platform {
 
-void Canvas::reflect(Reflector<Canvas>& r) { r.field("sortingOrder", &Canvas::sortingOrder); }
+void Canvas::reflect(Reflector<Canvas>& r) {
+  r.describe("The root of a layer of widgets; its sorting order puts it above or below other canvases.");
+  r.field("sortingOrder", &Canvas::sortingOrder);
+}
 
 Canvas* Canvas::of(const GameObject& object) {
   for (const GameObject* o = &object; o; o = o->parent())

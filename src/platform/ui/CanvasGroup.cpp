@@ -7,11 +7,12 @@
 namespace platform {
 
 void CanvasGroup::reflect(Reflector<CanvasGroup>& r) {
+  r.describe("Fades a group of widgets together and lets it take or block touches.");
   r.field("alpha", &CanvasGroup::alpha)
       .field("interactable", &CanvasGroup::interactable)
       .field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
       .op("setAlpha", &CanvasGroup::setAlpha)
-      .rule([](const CanvasGroup& g, std::vector<RuleFinding>& out) {
+      .rule("alpha lies in [0, 1]", [](const CanvasGroup& g, std::vector<RuleFinding>& out) {
         if (!(g.alpha >= 0.0f && g.alpha <= 1.0f))
           out.push_back({"alpha", "alpha must lie in [0, 1]"});
       });

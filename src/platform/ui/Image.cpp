@@ -12,13 +12,14 @@
 namespace platform {
 
 void Image::reflect(Reflector<Image>& r) {
+  r.describe("An image widget: a sprite, its colour and its fill amount.");
   r.field("sprite", &Image::sprite)
       .field("color", &Image::color)
       .field("fillAmount", &Image::fillAmount)
       .field("raycastTarget", &Image::raycastTarget)
       .op("setNativeSize", &Image::setNativeSize)
       .op("setFillAmount", &Image::setFillAmount)
-      .rule([](const Image& i, std::vector<RuleFinding>& out) {
+      .rule("fillAmount lies in [0, 1]", [](const Image& i, std::vector<RuleFinding>& out) {
         if (!(i.fillAmount >= 0.0f && i.fillAmount <= 1.0f))
           out.push_back({"fillAmount", "fill amount must lie in [0, 1]"});
       });

@@ -11,6 +11,8 @@
 namespace platform {
 
 void Slider::reflect(Reflector<Slider>& r) {
+  r.describe(
+      "A widget holding a value between a minimum and a maximum; onValueChanged passes the new value as $value.");
   r.base<Selectable>()
       .field("minValue", &Slider::minValue)
       .field("maxValue", &Slider::maxValue)
@@ -18,7 +20,7 @@ void Slider::reflect(Reflector<Slider>& r) {
       .field("wholeNumbers", &Slider::wholeNumbers)
       .field("onValueChanged", &Slider::onValueChanged)
       .op("setValue", &Slider::setValue)
-      .rule([](const Slider& s, std::vector<RuleFinding>& out) {
+      .rule("minValue <= value <= maxValue", [](const Slider& s, std::vector<RuleFinding>& out) {
         if (!(s.minValue <= s.maxValue))
           out.push_back({"maxValue", "maxValue must not be below minValue"});
         else if (!(s.value >= s.minValue && s.value <= s.maxValue))

@@ -8,6 +8,7 @@
 namespace platform {
 
 void Text::reflect(Reflector<Text>& r) {
+  r.describe("A text widget.");
   r.field("text", &Text::text)
       .field("color", &Text::color)
       .field("fontSize", &Text::fontSize)

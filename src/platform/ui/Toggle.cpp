@@ -6,6 +6,7 @@
 namespace platform {
 
 void Toggle::reflect(Reflector<Toggle>& r) {
+  r.describe("An on/off widget; onValueChanged passes the new state as $value.");
   r.base<Selectable>()
       .field("isOn", &Toggle::isOn)
       .field("onValueChanged", &Toggle::onValueChanged)

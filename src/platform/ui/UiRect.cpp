@@ -9,10 +9,11 @@
 namespace platform {
 
 void UiRect::reflect(Reflector<UiRect>& r) {
+  r.describe("A widget's rectangle: size, anchored position and pivot inside its canvas.");
   r.field("size", &UiRect::size)
       .field("anchoredPosition", &UiRect::anchoredPosition)
       .field("pivot", &UiRect::pivot)
-      .rule([](const UiRect& u, std::vector<RuleFinding>& out) {
+      .rule("size is not negative", [](const UiRect& u, std::vector<RuleFinding>& out) {
         if (u.size.x < 0.0f || u.size.y < 0.0f)
           out.push_back({"size", "a rect size must not be negative"});
       });

@@ -5,6 +5,7 @@
 namespace game {
 
 void AutoDeActiveObjects::reflect(platform::Reflector<AutoDeActiveObjects>& r) {
+  r.describe("Sets ObjectsToActive inactive Delay seconds after each activation.");
   r.field("ObjectsToActive", &AutoDeActiveObjects::ObjectsToActive)
       .field("Delay", &AutoDeActiveObjects::Delay);
 }

@@ -7,6 +7,7 @@
 namespace game {
 
 void AutoSkinnedMesh::reflect(platform::Reflector<AutoSkinnedMesh>& r) {
+  r.describe("Enables or disables its skinned meshes Delay seconds after each activation.");
   r.field("activeStatus", &AutoSkinnedMesh::activeStatus)
       .field("TargetObj", &AutoSkinnedMesh::TargetObj)
       .field("Delay", &AutoSkinnedMesh::Delay);

@@ -10,12 +10,13 @@ namespace game {
 using platform::GameObject;
 
 void CurrentText::reflect(platform::Reflector<CurrentText>& r) {
+  r.describe("Shows one chosen child of a text container, or hides them all.");
   r.field("ShowText", &CurrentText::ShowText)
       .field("TextContainer", &CurrentText::TextContainer)
       .field("TextList", &CurrentText::TextList)
       .field("TextNumToShow", &CurrentText::TextNumToShow)
       .op("onCurrentText", &CurrentText::onCurrentText)
-      .rule([](const CurrentText& t, std::vector<platform::RuleFinding>& out) {
+      .rule("TextNumToShow is a child index of TextContainer when ShowText is Show", [](const CurrentText& t, std::vector<platform::RuleFinding>& out) {
         const GameObject* c = t.TextContainer.get();
         const std::size_t n = c ? c->childCount() : 0;
         if (t.ShowText == game::ShowText::Show && (t.TextNumToShow < 0 || static_cast<std::size_t>(t.TextNumToShow) >= n))

@@ -13,12 +13,13 @@ namespace game {
 using platform::GameObject;
 
 void DialogueControllers::reflect(platform::Reflector<DialogueControllers>& r) {
+  r.describe("On a task: a chat whose messages are stepped with Space; the last one ends the task.");
   r.field("ChatMessagesContainer", &DialogueControllers::ChatMessagesContainer)
       .field("ChatMessages", &DialogueControllers::ChatMessages)
       .field("MessageNum", &DialogueControllers::MessageNum)
       .field("IsCompleted", &DialogueControllers::IsCompleted)
       .op("OnSetMessages", &DialogueControllers::OnSetMessages)
-      .rule([](const DialogueControllers& d, std::vector<platform::RuleFinding>& out) {
+      .rule("ChatMessagesContainer has at least one message child", [](const DialogueControllers& d, std::vector<platform::RuleFinding>& out) {
         if (GameObject* c = d.ChatMessagesContainer.get(); !c || c->childCount() == 0)
           out.push_back({"ChatMessagesContainer", "needs at least one message child"});
       });

@@ -9,6 +9,7 @@ namespace game {
 using platform::Ref;
 
 void TextTyper::reflect(platform::Reflector<TextTyper>& r) {
+  r.describe("Types out its own text widget's text letter by letter.");
   r.field("letterPause", &TextTyper::letterPause).field("sound", &TextTyper::sound);
 }
 

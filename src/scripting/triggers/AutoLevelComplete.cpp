@@ -7,6 +7,7 @@
 namespace game {
 
 void AutoLevelComplete::reflect(platform::Reflector<AutoLevelComplete>& r) {
+  r.describe("On the last task: wins the level Delay seconds after each activation.");
   r.field("Delay", &AutoLevelComplete::Delay);
 }
 

@@ -7,6 +7,7 @@
 namespace game {
 
 void AutoTaskUpdate::reflect(platform::Reflector<AutoTaskUpdate>& r) {
+  r.describe("On a task: ends it Delay seconds after the task starts, once.");
   r.field("Delay", &AutoTaskUpdate::Delay)
       .field("IsOnce", &AutoTaskUpdate::IsOnce)
       .op("TaskUpdater", &AutoTaskUpdate::TaskUpdater);

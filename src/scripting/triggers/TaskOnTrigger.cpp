@@ -11,9 +11,11 @@
 namespace game {
 
 void TaskOnTrigger::reflect(platform::Reflector<TaskOnTrigger>& r) {
+  r.describe("On a task's trigger zone: ends the task once the player (StoryMode) or the horse's Finish probe enters.");
   r.field("TaskDone", &TaskOnTrigger::TaskDone)
       .field("StoryMode", &TaskOnTrigger::StoryMode)
-      .field("Confettis", &TaskOnTrigger::Confettis);
+      .field("Confettis", &TaskOnTrigger::Confettis)
+      .triggerZone([](const TaskOnTrigger& t) { return std::string(t.StoryMode ? "Player" : "Finish"); });
 }
 
 void TaskOnTrigger::onTriggerEnter(platform::Collider& other) {

@@ -51,7 +51,7 @@ TEST(ContentErrors, EachClassNamesFilePathAndReason) {
   const Case cases[] = {
       C("unknown type", R"({"type": "Nope"})", "/type", "unknown component type 'Nope'"),
       C("unknown field", R"({"type": "Kitchen", "speeed": 1})", "/speeed",
-        "unknown field 'speeed' of Kitchen (fields: flag, count, speed,"),
+        "unknown field 'speeed' of Kitchen: did you mean 'speed'? (fields: flag, count, speed,"),
       C("mistyped field", R"({"type": "Kitchen", "count": "x"})", "/count", "expected an integer, got a string"),
       C("fraction for an integer", R"({"type": "Kitchen", "count": 1.5})", "/count", "expected an integer"),
       C("integer out of range", R"({"type": "Kitchen", "count": 3000000000})", "/count", "integer out of range"),

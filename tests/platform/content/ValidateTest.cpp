@@ -33,9 +33,12 @@ TEST(ContentValidate, ChecksEveryScenePlusRulesRuleWarningsAndAssetWarnings) {
 
   const auto findings = validate(content.dir(), testRegistry());
   EXPECT_EQ(joinLines(findings),
-            "error: scenes/Good.json: Board: Quota.values: needs 3 entries, has 1\n"
-            "warning: scenes/Good.json: Loose: Quota.needed: a quota below 0 asks for nothing\n"
-            "error: scenes/Good.json: __Templates/Spare: Quota.values: needs 1 entries, has 0\n"
+            "error: scenes/Good.json:2:91: /objects/0/components/0/values (Board): Quota.values: needs 3 entries, "
+            "has 1\n"
+            "warning: scenes/Good.json:4:78: /objects/1/components/0/needed (Loose): Quota.needed: a quota below 0 "
+            "asks for nothing\n"
+            "error: scenes/Good.json:5:52: /templates/0/components/0 (__Templates/Spare): Quota.values: needs 1 "
+            "entries, has 0\n"
             "error: scenes/Bad.json:1:72: /objects/0/components/0/count: expected an integer, got a boolean\n"
             "error: catalogue.json: /scenes/2/file: scene file 'scenes/Gone.json' not found\n"
             "warning: assets/shared.json: /assets/sprites/1: sprite 'unused' is not used by any scene\n"

@@ -1,0 +1,131 @@
+// Checks that see a whole scene or the whole catalogue, scene names in content, and where
+// their findings are placed.
+#include "TestSupport.h"
+
+#include "platform/content/Validate.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+using namespace content_test;
+
+namespace {
+
+class Door : public Behaviour {
+ public:
+  std::string leadsTo;
+  Event onOpen;
+  std::vector<std::string> calls;
+  void Go(int index) { calls.push_back("Go(" + std::to_string(index) + ")"); }
+  void Travel(std::string scene, float after) {
+    calls.push_back("Travel(" + scene + ", " + std::to_string(after) + ")");
+  }
+  static void reflect(Reflector<Door>& r) {
+    r.describe("A door to another scene.")
+        .field("leadsTo", &Door::leadsTo)
+        .namesScene()
+        .field("onOpen", &Door::onOpen)
+        .op("Go", &Door::Go)
+        .namesScene()
+        .op("Travel", &Door::Travel);
+  }
+};
+
+class LampCount final : public CatalogueRule {
+ public:
+  void scene(const Catalogue&, int, const std::string& file, const World& built) override {
+    if (built.find("Room/Lamp")) files_.push_back(file);
+  }
+  void finish(std::vector<Finding>& out) override {
+    for (const std::string& f : files_)
+      out.push_back(Finding{Finding::Severity::Warning, f, "Room/Lamp", "Label.text: counted across scenes"});
+  }
+
+ private:
+  std::vector<std::string> files_;
+};
+
+Registry& rulesRegistry() {
+  static Registry r;
+  static const bool once = [] {
+    registerTypes(r);
+    r.add<Door>("Door");
+    // Every object named "Lamp" is reported, with its Label's text field.
+    r.addSceneRule({"lamps are reported", {"Label"}, [](World& w, std::vector<SceneFinding>& out) {
+                      w.forEachObject([&](GameObject& o) {
+                        if (o.name() == "Lamp")
+                          out.push_back({&o, o.getComponent<Label>(), "text", "a lamp", false});
+                      });
+                    }});
+    // Across the catalogue: a lamp seen in a scene is reported at the end, by its path.
+    r.addCatalogueRule([] { return std::make_unique<LampCount>(); });
+    return true;
+  }();
+  (void)once;
+  return r;
+}
+
+TEST(ValidateRules, FindingsOfABaseFileNameItsLineAndObjectOnceForEveryScene) {
+  TempContent content;
+  content.write("catalogue.json", R"({"scenes": [{"name": "A", "file": "scenes/A.json"},
+                                                  {"name": "B", "file": "scenes/B.json"}]})");
+  content.write("scenes/base.json", R"({"objects": [
+    {"name": "Room", "children": [
+      {"id": "lamp", "name": "Lamp", "components": [{"type": "Label", "text": "on"}]}]}]})");
+  content.write("scenes/A.json", R"({"extends": "scenes/base.json"})");
+  content.write("scenes/B.json", R"({"extends": "scenes/base.json",
+    "override": [{"id": "lamp", "components": [{"type": "Label", "text": "off"}]}]})");
+  EXPECT_EQ(joinLines(validate(content.dir(), rulesRegistry())),
+            "error: scenes/base.json:3:79: /objects/0/children/0/components/0/text (Room/Lamp): a lamp\n"
+            "error: scenes/B.json:2:74: /override/0/components/0/text (Room/Lamp): a lamp\n"
+            "warning: scenes/base.json:3:79: /objects/0/children/0/components/0/text (Room/Lamp): Label.text: "
+            "counted across scenes\n"
+            "warning: scenes/B.json:2:74: /override/0/components/0/text (Room/Lamp): Label.text: counted across "
+            "scenes\n");
+}
+
+TEST(ValidateRules, SceneNamesAndIndicesInFieldsAndEventsAreChecked) {
+  TempContent content;
+  content.write("catalogue.json",
+                R"({"scenes": [{"name": "02_MainMenu", "file": "scenes/menu.json", "aliases": ["MainMenu"]}]})");
+  content.write("scenes/menu.json", R"({"objects": [
+    {"id": "d", "name": "Door", "components": [{"type": "Door", "leadsTo": "02_MainMenus",
+      "onOpen": [{"target": "#d", "type": "Door", "op": "Go", "arg": 4}]}]},
+    {"name": "Back", "components": [{"type": "Door", "leadsTo": "MainMenu"}]}]})");
+  EXPECT_EQ(joinLines(validate(content.dir(), rulesRegistry())),
+            "error: scenes/menu.json:2:76: /objects/0/components/0/leadsTo (Door): Door.leadsTo: '02_MainMenus' is "
+            "not a scene name or alias of the catalogue: did you mean '02_MainMenu'?\n"
+            "error: scenes/menu.json:3:70: /objects/0/components/0/onOpen/0/arg (Door): Door.onOpen[0].arg: scene "
+            "index 4 is outside the catalogue's 1 scenes\n");
+}
+
+TEST(ValidateRules, OneBadCatalogueEntryIsOneError) {
+  TempContent content;
+  content.write("catalogue.json", R"({"scenes": [{"name": "A", "file": "scenes/A.json", "kind": "menuu"}]})");
+  content.write("scenes/A.json", R"({"objects": []})");
+  content.write("scenes/B.json", R"({"objects": []})");
+  EXPECT_EQ(joinLines(validate(content.dir(), testRegistry())),
+            "error: catalogue.json:1:60: /scenes/0/kind: unknown kind 'menuu' (kinds: start-up, menu, gameplay)\n");
+}
+
+TEST(ValidateRules, TwoArgumentOperationsAreForCodeNotSceneEvents) {
+  const ComponentType* door = rulesRegistry().find("Door");
+  ASSERT_TRUE(door);
+  const OpDesc* travel = door->op("Travel");
+  ASSERT_TRUE(travel && travel->call2);
+  EXPECT_EQ(travel->arg, ArgKind::String);
+  EXPECT_EQ(travel->arg2, ArgKind::Float);
+  Door d;
+  travel->call2(d, Arg::ofString("Farm"), Arg::ofFloat(2.0f));
+  EXPECT_EQ(d.calls, std::vector<std::string>{"Travel(Farm, 2.000000)"});
+
+  TempContent content;
+  content.write("catalogue.json", R"({"scenes": [{"name": "A", "file": "scenes/A.json"}]})");
+  content.write("scenes/A.json", R"({"objects": [{"id": "d", "name": "D", "components": [{"type": "Door",
+    "onOpen": [{"target": "#d", "type": "Door", "op": "Travel", "arg": "A"}]}]}]})");
+  EXPECT_EQ(joinLines(validate(content.dir(), rulesRegistry())),
+            "error: scenes/A.json:2:55: /objects/0/components/0/onOpen/0/op: Travel takes two arguments; a scene "
+            "event passes one\n");
+}
+
+}  // namespace
