@@ -36,7 +36,8 @@ void runRules(std::shared_ptr<const content::ScenePlan> plan, const Registry& re
     std::vector<RuleFinding> found;
     for (const ContentRule& rule : type->rules) rule(c, found);
     for (RuleFinding& f : found)
-      out.push_back(Finding{Finding::Severity::Error, file, c.gameObject().path(),
+      out.push_back(Finding{f.warning ? Finding::Severity::Warning : Finding::Severity::Error, file,
+                            c.gameObject().path(),
                             fmt::format("{}{}{}: {}", type->name, f.path.empty() ? "" : ".", f.path, f.message)});
   });
   for (auto& rule : acrossScenes) rule->scene(catalogue, index, file, scratch);
