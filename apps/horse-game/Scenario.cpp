@@ -372,8 +372,8 @@ class Runner {
 
   bool call(const ScenarioStep& step, std::string& why) {
     const auto& w = step.words;
-    if ((w.size() != 2 && w.size() != 3) || !needWorld(why)) {
-      if (why.empty()) why = "`call TYPE.OPERATION [ARG]`";
+    if (w.size() < 2 || !needWorld(why)) {
+      if (why.empty()) why = "`call TYPE.OPERATION [ARG...]`";
       return false;
     }
     std::string target = w[1];
@@ -398,21 +398,40 @@ class Runner {
     Component* c = componentOf(*type, on, why);
     if (!c) return false;
     platform::Arg arg;
-    const std::string value = w.size() == 3 ? w[2] : "";
-    if (op->arg != platform::ArgKind::None && w.size() != 3) {
-      why = fmt::format("{}.{} takes an argument", type->name, op->name);
-      return false;
+    if (op->arg == platform::ArgKind::Several) {
+      if (w.size() != 2 + op->several.size()) {
+        why = fmt::format("{}.{} takes {} arguments, one word each", type->name, op->name, op->several.size());
+        return false;
+      }
+      std::vector<platform::Arg> several(op->several.size());
+      for (std::size_t i = 0; i < several.size(); ++i)
+        if (!argument(*type, *op, op->several[i], w[2 + i], several[i], why)) return false;
+      arg = platform::Arg::ofSeveral(std::move(several));
+    } else {
+      if ((w.size() == 3) != (op->arg != platform::ArgKind::None)) {
+        why = op->arg == platform::ArgKind::None ? fmt::format("{}.{} takes no argument", type->name, op->name)
+                                                 : fmt::format("{}.{} takes an argument", type->name, op->name);
+        return false;
+      }
+      if (!argument(*type, *op, op->arg, w.size() == 3 ? w[2] : "", arg, why)) return false;
     }
-    switch (op->arg) {
+    op->call(*c, arg);
+    return true;
+  }
+
+  // One argument word: "1,2,3" for a vector or a rotation (degrees).
+  bool argument(const ComponentType& type, const platform::OpDesc& op, platform::ArgKind kind,
+                const std::string& value, platform::Arg& arg, std::string& why) {
+    switch (kind) {
       case platform::ArgKind::None: break;
       case platform::ArgKind::Bool: arg = platform::Arg::ofBool(value == "true" || value == "1"); break;
       case platform::ArgKind::Int: {
-        if (const auto* names = op->enumNames) {
+        if (const auto* names = op.enumNames; names && op.arg == platform::ArgKind::Int) {
           // A member name, or a member's number, as in scene content.
           const auto at = std::find(names->begin(), names->end(), value);
           auto v = at != names->end() ? std::optional<double>(static_cast<double>(at - names->begin())) : number(value);
           if (!v || *v < 0 || *v >= static_cast<double>(names->size()) || *v != std::floor(*v)) {
-            why = fmt::format("{}.{} takes a member of {}, got '{}'", type->name, op->name, op->enumType, value);
+            why = fmt::format("{}.{} takes a member of {}, got '{}'", type.name, op.name, op.enumType, value);
             return false;
           }
           arg = platform::Arg::ofInt(static_cast<int>(*v));
@@ -436,8 +455,24 @@ class Runner {
         arg = platform::Arg::ofObject(o);
         break;
       }
+      case platform::ArgKind::Vector3:
+      case platform::ArgKind::Rotation: {
+        float f[3] = {0.0f, 0.0f, 0.0f};
+        std::size_t from = 0;
+        for (std::size_t i = 0; i < 3; ++i) {
+          const std::size_t comma = value.find(',', from);
+          if ((comma == std::string::npos) != (i == 2)) return bad(why, "three numbers X,Y,Z");
+          auto v = number(std::string_view(value).substr(from, comma == std::string::npos ? value.npos : comma - from));
+          if (!v) return bad(why, "three numbers X,Y,Z");
+          f[i] = static_cast<float>(*v);
+          from = comma + 1;
+        }
+        arg = kind == platform::ArgKind::Vector3 ? platform::Arg::ofVector3(platform::Vec3(f[0], f[1], f[2]))
+                                                 : platform::Arg::ofRotation(platform::math::euler(f[0], f[1], f[2]));
+        break;
+      }
+      case platform::ArgKind::Several: return bad(why, "one argument word per argument");
     }
-    op->call(*c, arg);
     return true;
   }
 

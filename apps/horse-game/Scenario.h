@@ -10,7 +10,7 @@
 //                                    change of the game (what survives loads stays)
 //   wait SECONDS | frames N
 //   click PATH                       fails if the button cannot be clicked
-//   call TYPE.OPERATION [ARG] | call PATH:TYPE.OPERATION [ARG]
+//   call TYPE.OPERATION [ARG...] | call PATH:TYPE.OPERATION [ARG...]   a vector is X,Y,Z
 //   key press|hold|release KEY
 //   ride-to PATH                     the scripted player rides there
 //   walk-to SCENE                    the scripted player presses on through the screens
