@@ -1,6 +1,7 @@
 #include "horse-game/Scenario.h"
 
 #include "horse-game/MenuWalker.h"
+#include "horse-game/ScenarioLook.h"
 #include "horse-game/ScriptedPlayer.h"
 #include "horse-game/Session.h"
 #include "horse-game/TextMatch.h"
@@ -548,6 +549,7 @@ class Runner {
       why = fmt::format("the time scale is {}", world()->timeScale());
       return false;
     }
+    if (auto look = expectLook(*world(), registry(), w, why)) return *look;
     return expectField(w, why);
   }
 

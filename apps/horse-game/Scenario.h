@@ -18,6 +18,7 @@
 //   place TAG PATH                   moves the object with that tag onto PATH
 //   expect active PATH | expect inactive PATH
 //   expect TYPE.FIELD OP VALUE       OP: == != < <= > >= ~=
+//   expect PATH.position.y ~= V [TOL] | expect PATH.color ~= R G B A [TOL]   see ScenarioLook.h
 //   expect text PATH == "TEXT" | expect text PATH ~ /REGEX/
 //   expect prefs KEY OP VALUE
 //   expect scene NAME | expect timescale OP VALUE
