@@ -1,6 +1,7 @@
 #include "register_game.h"
 
 #include "audio/RegisterAudio.h"
+#include "effects/RegisterEffects.h"
 #include "frontend/RegisterFrontend.h"
 #include "guidance/RegisterGuidance.h"
 #include "monetisation/RegisterMonetisation.h"
@@ -18,6 +19,7 @@ void register_game(platform::Registry& registry) {
   game::register_audio(registry);
   game::register_guidance(registry);
   game::register_tutorials(registry);
+  game::register_effects(registry);
 }
 
 void start_run() { game::start_frontend_run(); }

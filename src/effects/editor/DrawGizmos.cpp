@@ -1,0 +1,16 @@
+#include "effects/editor/DrawGizmos.h"
+
+#include "platform/core/Transform.h"
+
+namespace game {
+
+void DrawGizmos::reflect(platform::Reflector<DrawGizmos>& r) {
+  r.field("Clr", &DrawGizmos::Clr).field("Radius", &DrawGizmos::Radius);
+}
+
+void DrawGizmos::drawGizmos(platform::Gizmos& gizmos) const {
+  gizmos.setColor(Clr);
+  gizmos.drawSphere(transform().position(), Radius);
+}
+
+}  // namespace game
