@@ -13,6 +13,8 @@ namespace game {
 
 namespace {
 constexpr float kLockoutSeconds = 5.0f;
+// Game time is a sum of frame times: five seconds on it may read a hair short of five.
+constexpr double kTimeSlack = 1e-6;
 }  // namespace
 
 void ScaryFX::reflect(platform::Reflector<ScaryFX>& r) {
@@ -37,7 +39,7 @@ void ScaryFX::reflect(platform::Reflector<ScaryFX>& r) {
 double ScaryFX::now() const { return world().time().time; }
 
 void ScaryFX::onEnable() {
-  if (Isplaying && now() >= lockedUntil_) Isplaying = false;
+  if (Isplaying && now() + kTimeSlack >= lockedUntil_) Isplaying = false;
 }
 
 void ScaryFX::onTriggerEnter(platform::Collider& other) {
@@ -49,7 +51,7 @@ void ScaryFX::onTriggerEnter(platform::Collider& other) {
 }
 
 void ScaryFX::playEffect() {
-  if (Isplaying && now() < lockedUntil_) return;
+  if (Isplaying && now() + kTimeSlack < lockedUntil_) return;
   const platform::GameObject* box = FxContainer.get();
   const int count = static_cast<int>(std::min(box ? box->childCount() : 0, fx_class.size()));
   if (count == 0) {
@@ -74,7 +76,7 @@ void ScaryFX::playEffect() {
 
 platform::Sequence ScaryFX::lockout() {
   co_await platform::wait(kLockoutSeconds);
-  if (now() >= lockedUntil_) Isplaying = false;
+  if (now() + kTimeSlack >= lockedUntil_) Isplaying = false;
 }
 
 }  // namespace game
