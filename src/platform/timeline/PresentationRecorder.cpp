@@ -63,6 +63,7 @@ void PresentationRecorder::lightChanged(const Light& light) {
 }
 
 void PresentationRecorder::particlePlayed(const ParticleSystem& system) {
+  if (timeline_.loading()) return;
   timeline_.record(timeline_kind::particle, system.gameObject().path() + " play");
 }
 
@@ -88,10 +89,12 @@ void PresentationRecorder::settingsChanged(const RenderSettings& s, std::string_
 }
 
 void PresentationRecorder::clipStarted(const Animation& player, std::string_view clip) {
+  if (timeline_.loading()) return;
   timeline_.record(timeline_kind::anim, fmt::format("{} clip {}", player.gameObject().path(), clip));
 }
 
 void PresentationRecorder::stateEntered(const Animator& machine, const StateInfo& state) {
+  if (timeline_.loading()) return;
   timeline_.record(timeline_kind::anim, fmt::format("{} state {}", machine.gameObject().path(), state.name));
 }
 

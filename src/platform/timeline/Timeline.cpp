@@ -136,7 +136,7 @@ void Timeline::change(std::string_view kind, std::string_view key, std::string t
     record(kind, std::move(text));
   } else {
     Run& r = it->second;
-    r.everyFrame = r.lastFrame + 1 >= t.frameCount;
+    r.steady = t.time - r.lastTime <= kSteadyGap;
     r.held.emplace(std::string(kind), std::move(text));
   }
   it->second.lastFrame = t.frameCount;
@@ -148,8 +148,9 @@ void Timeline::endFrame(World& /*world*/) {
   const TimeState& t = world_.time();
   for (auto it = runs_.begin(); it != runs_.end();) {
     Run& r = it->second;
-    const bool quiet = t.time - r.lastTime > kQuietSeconds;
-    if (r.lastFrame != t.frameCount && r.held && (r.everyFrame || quiet)) {
+    const double since = t.time - r.lastTime;
+    const bool quiet = since > kQuietSeconds;
+    if (r.lastFrame != t.frameCount && r.held && (quiet || (r.steady && since > kSteadyGap))) {
       add(r.held->first, std::move(r.held->second));
       r.held.reset();
     }

@@ -83,13 +83,17 @@ class Timeline final : public System {
 
   // A value that may change every frame (a fade, a blink, a pulse), named by `key`: the
   // first change after a quiet spell is recorded at once; later ones are held, and the
-  // last one held is recorded when the changes stop: at the first frame without one
-  // after a change in every frame, or after kQuietSeconds of game time without one
-  // after changes spaced further apart. A fade thus shows its start and its end.
+  // last one held is recorded when the changes stop: once kSteadyGap passes without one
+  // after changes that came at least that often (every frame, or every physics step),
+  // or once kQuietSeconds pass after changes spaced further apart. Both are game time. A
+  // fade thus shows its start and its end.
+  static constexpr double kSteadyGap = 0.1;
   static constexpr double kQuietSeconds = 1.5;
   void change(std::string_view kind, std::string_view key, std::string text);
   // Records every held change now (before printing the last of a run, say).
   void flushChanges();
+  // While a scene is being built: what its content sets up is not an event.
+  bool loading() const { return loading_; }
 
   // Adapters for the presentation layers' hooks. `where` is the object's path.
   void textSet(std::string_view where, std::string_view value);
@@ -141,7 +145,7 @@ class Timeline final : public System {
   struct Run {
     std::uint64_t lastFrame = 0;
     double lastTime = 0.0;
-    bool everyFrame = false;  // the latest change came in the frame after the one before
+    bool steady = false;  // the latest change came within kSteadyGap of the one before
     std::optional<std::pair<std::string, std::string>> held;  // kind, text
   };
   std::map<std::string, Run, std::less<>> runs_;

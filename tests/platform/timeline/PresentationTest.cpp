@@ -54,19 +54,26 @@ std::shared_ptr<Material> material(const char* name) {
   return m;
 }
 
-TEST(Presentation, AFadeInEveryFrameShowsItsFirstAndLastChangeOnly) {
+TEST(Presentation, AFadeShowsItsFirstAndLastChangeOnlyAlsoWhenItMissesSomeFrames) {
   Recorded r;
-  GameObject* ghost = r.world.createObject("Ghost");
-  auto* body = ghost->addComponent<MeshRenderer>();
+  auto* body = r.world.createObject("Ghost")->addComponent<MeshRenderer>();
   body->setMaterial(material("GhostSkin"));
+  // Driven by physics steps at 60 frames a second: five frames in six see a change.
+  auto* water = r.world.createObject("River")->addComponent<MeshRenderer>();
+  water->setMaterial(material("Water"));
   r.driver->act = [&](int frame) {
     if (frame <= 100) body->setColor(0, materials::kMainColor, Color{1, 1, 1, 0.01f * static_cast<float>(frame)});
     else body->setColor(0, materials::kMainColor, Color{1, 1, 1, 1.0f});  // the same value: no change
+    if (frame <= 120 && frame % 6 != 0) water->setMainTextureOffset(0, Vec2(0.01f * static_cast<float>(frame), 0));
   };
   r.world.runFrames(200);
+  // The end is written in the first frame more than kSteadyGap (0.1 s) after the last change:
+  // six frames on, as a 60th of a second is a hair over in single precision.
   EXPECT_EQ(r.of(timeline_kind::material),
             (std::vector<std::string>{"1 Ghost [0] _Color = (1.00, 1.00, 1.00, 0.01)",
-                                      "101 Ghost [0] _Color = (1.00, 1.00, 1.00, 1.00)"}));
+                                      "1 River [0] mainTextureOffset = (0.01, 0.00)",
+                                      "106 Ghost [0] _Color = (1.00, 1.00, 1.00, 1.00)",
+                                      "125 River [0] mainTextureOffset = (1.19, 0.00)"}));
 }
 
 TEST(Presentation, APulseOnceASecondShowsItsStartAndTheValueItStoppedAt) {
