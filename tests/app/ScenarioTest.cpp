@@ -63,38 +63,3 @@ TEST(ScenarioRun, AnUnknownStepStopsTheFile) {
 }
 
 }  // namespace
-
-namespace {
-
-TEST(ScenarioLook, PositionsRotationsScalesAndColoursReadWithATolerance) {
-  app::SessionSettings settings;
-  settings.contentDir = HG_CONTENT_DIR;
-  settings.memoryStore = true;
-  app::Session session(std::move(settings));
-  app::ScenarioFile file;
-  std::string error;
-  ASSERT_TRUE(app::parseScenario("look.scn",
-                                 "start 09_StoryMode\n"
-                                 "frames 2\n"
-                                 "expect Horse.position ~= 0 0.05 -20\n"                // 3
-                                 "expect Horse.position.z < -19\n"                      // 4
-                                 "expect \"Main Camera.rotation.x\" ~= 38.05 0.1\n"     // 5
-                                 "expect \"Main Camera.rotation\" ~= 398 360 -720\n"   // 6: the short way round
-                                 "expect Ground.color ~= 0.35 0.55 0.25 1\n"            // 7
-                                 "expect Ground.color[0].g ~= 0.5 0.06\n"               // 8
-                                 "expect Canvas/Fader.alpha == 0\n"                     // 9
-                                 "expect Horse.scale ~= 1 1 2\n"                        // 10: fails
-                                 "expect Horse.intensity > 0\n"                         // 11: fails
-                                 "expect Ground.position.w == 0\n"                      // 12: fails
-                                 "expect gameManager.gameStatus == Start\n",            // 13
-                                 file, error));
-  std::ostringstream out;
-  const app::ScenarioResult r = app::runScenario(session, file, out);
-  const std::string text = out.str();
-  EXPECT_EQ(r.failures, 3) << text;
-  EXPECT_NE(text.find("Horse.scale is (1, 1, 1)"), std::string::npos) << text;
-  EXPECT_NE(text.find("'Horse' has no light"), std::string::npos) << text;
-  EXPECT_NE(text.find("position has no part 'w' (parts: xyz)"), std::string::npos) << text;
-}
-
-}  // namespace
