@@ -25,7 +25,7 @@ using namespace platform;
 
 struct Stage {
   World world;
-  Timeline& timeline = world.system<Timeline>();
+  Timeline& timeline = world.addSystem<Timeline>();
   PresentationRecorder recorder{world, timeline};
 
   Stage() {

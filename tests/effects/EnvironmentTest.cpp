@@ -6,7 +6,7 @@
 #include "effects/environment/FogShader.h"
 
 #include "platform/audio/AudioSource.h"
-#include "platform/prefs/Prefs.h"
+#include "platform/prefs/PrefsService.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 
@@ -60,7 +60,7 @@ TEST(FogController, TheMusicSettingPlaysStopsOrLeavesTheEnvironmentsTrack) {
   for (const Case c : {Case{1, true}, Case{0, false}, Case{std::nullopt, false}, Case{2, false}}) {
     SCOPED_TRACE(c.music ? std::to_string(*c.music) : "no key");
     Stage s;
-    if (c.music) s.world.prefs().setInt("Music", *c.music);
+    if (c.music) s.world.system<PrefsService>().store().setInt("Music", *c.music);
     ASSERT_TRUE(s.build(environment("City", kAllFour)));  // the track plays on awake
     s.world.step();
     auto& music = s.component<AudioSource>("Music");

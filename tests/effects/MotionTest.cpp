@@ -129,7 +129,7 @@ TEST(PopIn, AnObjectWithoutChildrenDoesNothing) {
     Stage s;
     ASSERT_TRUE(s.build(std::string(R"({"objects": [{"name": "Lone", "components": [{"type": ")") + type + "\"}]}]}"));
     s.world.run(1.0);
-    EXPECT_EQ(s.world.tweens().activeCount(), 0u);
+    EXPECT_EQ(s.world.system<TweenSystem>().activeCount(), 0u);
     EXPECT_EQ(s.at("Lone").transform().localScale(), Vec3(1.0f));
   }
 }
@@ -156,11 +156,11 @@ TEST(ScaleOnEnableAndTween_Position, GrowOnceOrStretchUntilStopped) {
   auto& sign = s.component<game::Tween_Position>("Sign");
   sign.StartTweening();
   s.world.run(3.3);
-  EXPECT_EQ(s.world.tweens().activeCount(), 1u) << "it loops without end";
+  EXPECT_EQ(s.world.system<TweenSystem>().activeCount(), 1u) << "it loops without end";
   sign.StopTweening();
   const Vec3 stopped = s.at("Sign").transform().localScale();
   s.world.run(0.5);
-  EXPECT_EQ(s.world.tweens().activeCount(), 0u);
+  EXPECT_EQ(s.world.system<TweenSystem>().activeCount(), 0u);
   EXPECT_EQ(s.at("Sign").transform().localScale(), stopped);
 }
 

@@ -12,7 +12,7 @@ void scaleChildren(platform::GameObject& parent, const platform::Vec3& scale) {
 }
 
 void killChildTweens(platform::GameObject& parent) {
-  platform::TweenSystem& tweens = parent.world().tweens();
+  platform::TweenSystem& tweens = parent.world().system<platform::TweenSystem>();
   for (platform::GameObject* child : parent.children()) tweens.kill(child);
 }
 
@@ -21,8 +21,7 @@ bool tweenChildScale(platform::Component& owner, int index, const platform::Vec3
   if (index < 0) return false;
   platform::GameObject* child = owner.gameObject().child(static_cast<std::size_t>(index));
   if (!child) return false;
-  owner.world()
-      .tweens()
+  owner.world().system<platform::TweenSystem>()
       .scale(*child, end, duration)
       .setEase(ease)
       .onStart([alive = platform::Ref<platform::Component>(&owner), fn = std::move(onStart)] {

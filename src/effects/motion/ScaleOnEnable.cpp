@@ -8,7 +8,7 @@ namespace game {
 
 void ScaleOnEnable::onStart() {
   transform().setLocalScale(platform::Vec3(0.0f));
-  world().tweens().scale(gameObject(), platform::Vec3(1.0f), 1.0f).setEase(platform::Ease::InElastic);
+  world().system<platform::TweenSystem>().scale(gameObject(), platform::Vec3(1.0f), 1.0f).setEase(platform::Ease::InElastic);
 }
 
 }  // namespace game

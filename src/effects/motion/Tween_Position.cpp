@@ -11,13 +11,12 @@ void Tween_Position::reflect(platform::Reflector<Tween_Position>& r) {
 }
 
 void Tween_Position::StartTweening() {
-  world()
-      .tweens()
+  world().system<platform::TweenSystem>()
       .scale(gameObject(), platform::Vec3(1.25f, 1.0f, 1.0f), 1.0f)
       .setEase(platform::Ease::InElastic)
       .setLoops(-1, platform::LoopType::Restart);
 }
 
-void Tween_Position::StopTweening() { world().tweens().kill(&gameObject()); }
+void Tween_Position::StopTweening() { world().system<platform::TweenSystem>().kill(&gameObject()); }
 
 }  // namespace game

@@ -4,7 +4,7 @@
 // Timeline::change, so a per-frame fade shows its start and end), global render settings,
 // particle plays, clips and states that start.
 //
-//   Timeline& tl = world.system<Timeline>();
+//   Timeline& tl = world.addSystem<Timeline>();
 //   PresentationRecorder recorder(world, tl);  // records while it lives
 
 #include "platform/anim/AnimationSystem.h"

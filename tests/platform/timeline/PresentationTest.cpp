@@ -37,7 +37,7 @@ class Driver : public Behaviour {
 
 struct Recorded {
   World world;
-  Timeline& timeline = world.system<Timeline>();
+  Timeline& timeline = world.addSystem<Timeline>();
   PresentationRecorder recorder{world, timeline};
   Driver* driver = world.createObject("Driver")->addComponent<Driver>();
 
