@@ -3,6 +3,7 @@
 #include "audio/RegisterAudio.h"
 #include "creatures/RegisterCreatures.h"
 #include "checks/RegisterChecks.h"
+#include "effects/RegisterEffects.h"
 #include "frontend/RegisterFrontend.h"
 #include "guidance/RegisterGuidance.h"
 #include "monetisation/RegisterMonetisation.h"
@@ -22,6 +23,7 @@ void register_game(platform::Registry& registry) {
   game::register_tutorials(registry);
   game::register_creatures(registry);
   game::register_checks(registry);
+  game::register_effects(registry);
 }
 
 void start_run() { game::start_frontend_run(); }

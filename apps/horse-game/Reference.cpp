@@ -45,6 +45,9 @@ std::string argKind(platform::ArgKind k) {
     case platform::ArgKind::Float: return "float";
     case platform::ArgKind::String: return "text";
     case platform::ArgKind::Object: return "object";
+    case platform::ArgKind::Vector3: return "vector";
+    case platform::ArgKind::Rotation: return "rotation";
+    case platform::ArgKind::Several: return "several";
   }
   return "?";
 }

@@ -1,4 +1,5 @@
 #include "horse-game/Scenario.h"
+#include "horse-game/ScenarioLook.h"
 
 #include "horse-game/MenuWalker.h"
 #include "horse-game/ScriptedPlayer.h"
@@ -89,6 +90,12 @@ std::optional<std::vector<double>> numbers(std::string_view s) {
   }
   if (out.empty()) return std::nullopt;
   return out;
+}
+
+// The words a `call` of the operation takes.
+std::size_t argumentCount(const platform::OpDesc& op) {
+  if (op.arg == platform::ArgKind::Several) return op.several.size();
+  return (op.arg != platform::ArgKind::None ? 1u : 0u) + (op.arg2 != platform::ArgKind::None ? 1u : 0u);
 }
 
 // A transform read: "Horse.position.x" is the object "Horse", its world position, x.
@@ -331,6 +338,10 @@ constexpr Form kForms[] = {
      ".localPosition, .localRotation, .localScale (and their .x/.y/.z); ~= compares within TOL (0.01), a vector "
      "component by component (\"1, 2, 3\")",
      &Runner::expectValue},
+    {"expect", "PATH.LOOK OP VALUE...",
+     "LOOK: color, emission, textureOffset, alpha or intensity (a part .r/.g/.b/.a or .x/.y), or a transform "
+     "written as separate numbers: `expect Lamp.color ~= 1 0.5 0 1 0.02` (the last number past the parts is TOL)",
+     &Runner::expectValue},
 };
 
 std::string usageOf(const Form& f) { return std::string(f.words) + (f.args.empty() ? "" : " ") + std::string(f.args); }
@@ -519,8 +530,31 @@ bool matchArgs(const Form& form, const Words& words, std::size_t at, ReadContext
   return true;
 }
 
+// "PATH.color", "PATH.color[1].r", "PATH.position.x": a property ScenarioLook reads.
+bool isLookTarget(std::string target) {
+  static const char* const kParts[] = {".x", ".y", ".z", ".r", ".g", ".b", ".a"};
+  for (const char* part : kParts)
+    if (target.size() > 2 && target.compare(target.size() - 2, 2, part) == 0) {
+      target.resize(target.size() - 2);
+      break;
+    }
+  if (!target.empty() && target.back() == ']')
+    if (const std::size_t open = target.rfind('['); open != std::string::npos) target.resize(open);
+  const std::size_t dot = target.rfind('.');
+  if (dot == std::string::npos || dot == 0) return false;
+  static const char* const kLooks[] = {"color", "emission", "textureOffset", "alpha", "intensity", "position",
+                                       "localPosition", "rotation", "localRotation", "scale"};
+  for (const char* look : kLooks)
+    if (target.compare(dot + 1, std::string::npos, look) == 0) return true;
+  return false;
+}
+
 // A call names as many arguments as its operation takes.
 bool checkArity(const Form& f, const Words& words, std::size_t lead, const ReadContext& context, std::string& why) {
+  if (std::string_view(f.args).starts_with("PATH.LOOK") && !isLookTarget(words[lead])) {
+    why = fmt::format("'{}' is not a look of an object", words[lead]);
+    return false;
+  }
   if (f.run != &Runner::call || !context.registry) return true;
   std::string target = words[lead];
   if (const std::size_t colon = target.rfind(':'); colon != std::string::npos) target = target.substr(colon + 1);
@@ -528,8 +562,7 @@ bool checkArity(const Form& f, const Words& words, std::size_t lead, const ReadC
   const ComponentType* type = context.registry->find(target.substr(0, dot));
   const platform::OpDesc* op = type ? type->op(target.substr(dot + 1)) : nullptr;
   if (!op) return true;
-  const std::size_t wanted =
-      (op->arg != platform::ArgKind::None ? 1u : 0u) + (op->arg2 != platform::ArgKind::None ? 1u : 0u);
+  const std::size_t wanted = argumentCount(*op);
   const std::size_t given = words.size() - lead - 1;
   if (given == wanted) return true;
   why = fmt::format("{}.{} takes {} argument(s), got {}", type->name, op->name, wanted, given);
@@ -955,6 +988,29 @@ bool Runner::argument(const platform::OpDesc& op, platform::ArgKind kind, const 
       out = platform::Arg::ofObject(o);
       return true;
     }
+    case platform::ArgKind::Vector3:
+    case platform::ArgKind::Rotation: {
+      float f[3] = {0.0f, 0.0f, 0.0f};
+      std::size_t from = 0;
+      for (std::size_t i = 0; i < 3; ++i) {
+        const std::size_t comma = value.find(',', from);
+        std::optional<double> v;
+        if ((comma == std::string::npos) == (i == 2))
+          v = number(value.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+        if (!v) {
+          why = fmt::format("{} takes three numbers X,Y,Z, got '{}'", op.name, value);
+          return false;
+        }
+        f[i] = static_cast<float>(*v);
+        from = comma + 1;
+      }
+      out = kind == platform::ArgKind::Vector3 ? platform::Arg::ofVector3(platform::Vec3(f[0], f[1], f[2]))
+                                               : platform::Arg::ofRotation(platform::math::euler(f[0], f[1], f[2]));
+      return true;
+    }
+    case platform::ArgKind::Several:
+      why = fmt::format("{} takes one word per argument", op.name);
+      return false;
   }
   return false;
 }
@@ -970,11 +1026,17 @@ bool Runner::call(const Words& a, std::string& why) {
     why = fmt::format("{} has no operation '{}'", type ? type->name : "?", name);
     return false;
   }
-  const std::size_t wanted =
-      (op->arg != platform::ArgKind::None ? 1u : 0u) + (op->arg2 != platform::ArgKind::None ? 1u : 0u);
+  const std::size_t wanted = argumentCount(*op);
   if (a.size() - 1 != wanted) {
     why = fmt::format("{}.{} takes {} argument(s), got {}", type->name, op->name, wanted, a.size() - 1);
     return false;
+  }
+  if (op->arg == platform::ArgKind::Several) {
+    std::vector<platform::Arg> several(op->several.size());
+    for (std::size_t i = 0; i < several.size(); ++i)
+      if (!argument(*op, op->several[i], a[1 + i], several[i], why)) return false;
+    op->call(*c, platform::Arg::ofSeveral(std::move(several)));
+    return true;
   }
   platform::Arg first, second;
   if (wanted >= 1 && !argument(*op, op->arg, a[1], first, why)) return false;
@@ -1256,6 +1318,13 @@ bool Runner::expectFail(const Words& a, std::string& why) {
 
 bool Runner::expectValue(const Words& a, std::string& why) {
   if (!needWorld(why)) return false;
+  // How an object looks (its material colour, emission, texture offset, alpha, light):
+  // ScenarioLook reads those; transforms and fields are read below.
+  if (!transformTarget(a[0]) || a.size() > 4) {
+    Words full{"expect"};
+    full.insert(full.end(), a.begin(), a.end());
+    if (auto look = expectLook(*world(), registry(), full, why)) return *look;
+  }
   const std::string& target = a[0];
   const std::string& op = a[1];
   const double tolerance = a.size() > 3 ? std::fabs(*number(a[3])) : kDefaultTolerance;

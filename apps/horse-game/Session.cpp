@@ -12,6 +12,7 @@
 #include "platform/prefs/MemoryPrefs.h"
 #include "platform/prefs/PrefsService.h"
 #include "platform/prefs/SqlitePrefs.h"
+#include "platform/timeline/PresentationRecorder.h"
 #include "platform/timeline/Timeline.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
@@ -67,11 +68,13 @@ Session::Session(SessionSettings settings) : settings_(std::move(settings)) {
 }
 
 Session::~Session() {
+  recorder_.reset();
   world_.reset();
   if (prefs_) prefs_->flush();
 }
 
 void Session::resetStore() {
+  recorder_.reset();
   world_.reset();
   prefs_ = std::make_unique<platform::MemoryPrefs>();
 }
@@ -86,6 +89,7 @@ Timeline& Session::timeline() { return world_->system<Timeline>(); }
 
 bool Session::start(std::string_view scene) {
   if (world_) prefs_->flush();
+  recorder_.reset();
   world_.reset();
   game::start_run();
   observers_.reset();
@@ -107,6 +111,7 @@ bool Session::start(std::string_view scene) {
   observers_->timeline = &tl;
   w.system<platform::UiSystem>().addObserver(observers_.get());
   w.system<platform::AudioSystem>().addObserver(observers_.get());
+  recorder_ = std::make_unique<platform::PresentationRecorder>(w, tl);
 
   const int index = sceneIndex(scene);
   if (index < 0) {
@@ -183,6 +188,7 @@ void Session::printNewEntries(std::ostream& out) {
 }
 
 void Session::finishPrinting(std::ostream& out) {
+  if (world_) timeline().flushChanges();
   printNewEntries(out);
   if (heldText_) out << heldText_->first << '\n';
   heldText_.reset();

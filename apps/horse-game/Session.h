@@ -18,6 +18,7 @@ class World;
 class Timeline;
 class Prefs;
 class ContentSceneSource;
+class PresentationRecorder;
 }  // namespace platform
 
 namespace app {
@@ -83,6 +84,7 @@ class Session {
   std::unique_ptr<platform::World> world_;
   struct Observers;
   std::unique_ptr<Observers> observers_;
+  std::unique_ptr<platform::PresentationRecorder> recorder_;  // goes before its world
   std::size_t printed_ = 0;
   std::optional<std::pair<std::string, std::string>> heldText_;  // formatted line, widget path
   std::string lastSound_;

@@ -81,7 +81,7 @@ TEST(ScenarioParse, EveryBadStepIsReportedWhenTheFileIsRead) {
             "TYPE.OPERATION [ARG] [ARG]`)\n"
             "bad.scn:8: unknown component type 'gameManagr'; did you mean 'gameManager'? (`set TYPE.FIELD VALUE`)\n"
             "bad.scn:9: gameManager has no field 'LevelNumbr'; did you mean 'LevelNumber'? (`expect TARGET OP VALUE "
-            "[TOL]`)\n"
+            "[TOL]`); or 'gameManager.LevelNumbr' is not a look of an object (`expect PATH.LOOK OP VALUE...`)\n"
             "bad.scn:10: bad value \"maybe\" for \"consent\": expected granted, denied or error:TEXT (`ads "
             "KEY=VALUE...`)\n"
             "bad.scn:11: 'Spacee' is not a key name (`key press|hold|release KEY`)\n"

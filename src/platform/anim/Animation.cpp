@@ -97,6 +97,8 @@ void Animation::start(std::size_t i) {
   s.playing = true;
   s.atStart = true;
   ++s.generation;
+  if (auto* sys = world().findSystem<AnimationSystem>())
+    sys->notify([&](AnimationObserver& o) { o.clipStarted(*this, clips[i].name); });
 }
 
 void Animation::halt(std::size_t i) {

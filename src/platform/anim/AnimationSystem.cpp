@@ -43,6 +43,15 @@ void AnimationSystem::detach(Animation& player) { remove(players_, player, anima
 void AnimationSystem::attach(Animator& machine) { add(machines_, machine); }
 void AnimationSystem::detach(Animator& machine) { remove(machines_, machine, animating_); }
 
+void AnimationSystem::addObserver(AnimationObserver* observer) {
+  if (observer && std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
+    observers_.push_back(observer);
+}
+
+void AnimationSystem::removeObserver(AnimationObserver* observer) {
+  observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
 void AnimationSystem::animate(World& world) {
   const float dt = world.time().deltaTime;
   animating_ = true;

@@ -324,6 +324,8 @@ void Animator::moveTo(int target) {
   each([&](StateBehaviour& b) {
     if (holds(b, to)) b.onStateEnter(*this, to, 0);
   });
+  if (auto* sys = world().findSystem<AnimationSystem>())
+    sys->notify([&](AnimationObserver& o) { o.stateEntered(*this, to); });
 }
 
 void Animator::update(float seconds) {

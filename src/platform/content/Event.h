@@ -3,6 +3,7 @@
 // or a controller event calls. Targets come from scene content (object, component
 // type, operation, argument); code may add listeners too.
 
+#include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
 #include <functional>
@@ -15,7 +16,10 @@ class GameObject;
 struct ComponentType;
 struct OpDesc;
 
-enum class ArgKind : std::uint8_t { None, Bool, Int, Float, String, Object };
+// Vector3 is three numbers; Rotation is written as three angles in degrees (x, then y,
+// then z, as an object's rotation) and held as a quaternion. An operation of several
+// arguments takes Several: one Arg per argument, in order, in `several`.
+enum class ArgKind : std::uint8_t { None, Bool, Int, Float, String, Object, Vector3, Rotation, Several };
 
 struct Arg {
   ArgKind kind = ArgKind::None;
@@ -24,6 +28,9 @@ struct Arg {
   float f = 0.0f;
   std::string s;
   Ref<GameObject> object;
+  Vec3 v{0.0f};
+  Quat q = math::identity();
+  std::vector<Arg> several;
 
   static Arg none() { return {}; }
   static Arg ofBool(bool v) { Arg a; a.kind = ArgKind::Bool; a.b = v; return a; }
@@ -31,6 +38,9 @@ struct Arg {
   static Arg ofFloat(float v) { Arg a; a.kind = ArgKind::Float; a.f = v; return a; }
   static Arg ofString(std::string v) { Arg a; a.kind = ArgKind::String; a.s = std::move(v); return a; }
   static Arg ofObject(GameObject* v);
+  static Arg ofVector3(const Vec3& v) { Arg a; a.kind = ArgKind::Vector3; a.v = v; return a; }
+  static Arg ofRotation(const Quat& q) { Arg a; a.kind = ArgKind::Rotation; a.q = q; return a; }
+  static Arg ofSeveral(std::vector<Arg> args) { Arg a; a.kind = ArgKind::Several; a.several = std::move(args); return a; }
 };
 
 struct EventTarget {

@@ -116,6 +116,8 @@ class Copier {
         for (EventTarget& target : to.targets) {
           target.object = Ref<GameObject>(remap(target.object.get()));
           if (target.arg.kind == ArgKind::Object) target.arg.object = Ref<GameObject>(remap(target.arg.object.get()));
+          for (Arg& a : target.arg.several)
+            if (a.kind == ArgKind::Object) a.object = Ref<GameObject>(remap(a.object.get()));
         }
         return;
       }

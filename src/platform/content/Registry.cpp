@@ -6,6 +6,9 @@ namespace platform {
 
 namespace detail {
 std::string listTypeName(const TypeDesc& element) { return "list of " + element.name; }
+void reportArgCount(const std::string& op, std::size_t wanted, std::size_t given) {
+  log::errorf("{} takes {} arguments, was given {}; call skipped", op, wanted, given);
+}
 }  // namespace detail
 
 Registry::Registry() = default;

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -51,9 +52,19 @@ enum class FieldKind : std::uint8_t {
 
 struct TypeDesc;
 
+// A mark on a field for whoever shows the type to a person (an editor, the component
+// reference, the window's panel): a separator line with an optional title above the
+// field, or a help box with a text. The game itself never reads them.
+struct FieldNote {
+  enum class Kind : std::uint8_t { Separator, HelpBox };
+  Kind kind = Kind::Separator;
+  std::string text;  // the separator's title (may be empty) or the help text
+};
+
 struct FieldDesc {
   std::string name;
   const TypeDesc* type = nullptr;
+  std::vector<FieldNote> notes;  // shown before the field, in order
   std::function<void*(void*)> access;  // owner (the exact class) to the field
   bool namesScene = false;  // a text names a scene (or alias), a whole number is a scene index
   void* locate(void* owner) const { return access(owner); }
@@ -109,6 +120,8 @@ struct OpDesc {
   // events pass one argument and cannot bind them. `call` is unset for them.
   ArgKind arg2 = ArgKind::None;
   std::function<void(Component&, const Arg&, const Arg&)> call2;
+  // An operation of several arguments (arg is Several): the kind of each, in order.
+  std::vector<ArgKind> several;
 };
 
 // A finding of a content rule: `path` is the field it is about ("AllLevelsData[1].LevelsTime"),
@@ -204,6 +217,58 @@ struct ComponentType {
 template <class X>
 const TypeDesc& typeOf();
 
+namespace detail {
+// How an operation's parameter of type P travels in an Arg.
+template <class P>
+struct ArgOf;
+template <>
+struct ArgOf<bool> {
+  static constexpr ArgKind kind = ArgKind::Bool;
+  static bool get(const Arg& a) { return a.b; }
+};
+template <>
+struct ArgOf<int> {
+  static constexpr ArgKind kind = ArgKind::Int;
+  static int get(const Arg& a) { return a.i; }
+};
+template <>
+struct ArgOf<float> {
+  static constexpr ArgKind kind = ArgKind::Float;
+  static float get(const Arg& a) { return a.f; }
+};
+template <>
+struct ArgOf<std::string> {
+  static constexpr ArgKind kind = ArgKind::String;
+  static const std::string& get(const Arg& a) { return a.s; }
+};
+template <>
+struct ArgOf<GameObject*> {
+  static constexpr ArgKind kind = ArgKind::Object;
+  static GameObject* get(const Arg& a) { return a.object.get(); }
+};
+template <>
+struct ArgOf<Vec3> {
+  static constexpr ArgKind kind = ArgKind::Vector3;
+  static const Vec3& get(const Arg& a) { return a.v; }
+};
+template <>
+struct ArgOf<Quat> {
+  static constexpr ArgKind kind = ArgKind::Rotation;
+  static const Quat& get(const Arg& a) { return a.q; }
+};
+template <class P>
+using ArgOfParam = ArgOf<std::remove_cvref_t<P>>;
+// Code that calls an operation of several arguments with the wrong number of them.
+void reportArgCount(const std::string& op, std::size_t wanted, std::size_t given);
+}  // namespace detail
+
+// The argument types a single operation argument may have (bool, int, float, text, object).
+template <class A>
+inline constexpr bool kPlainArg =
+    std::is_same_v<std::remove_cvref_t<A>, bool> || std::is_same_v<std::remove_cvref_t<A>, int> ||
+    std::is_same_v<std::remove_cvref_t<A>, float> || std::is_same_v<std::remove_cvref_t<A>, std::string> ||
+    std::is_same_v<std::remove_cvref_t<A>, GameObject*>;
+
 template <class T>
 class Reflector {
  public:
@@ -217,8 +282,20 @@ class Reflector {
     d.name = std::move(name);
     d.type = &typeOf<M>();
     d.access = [member](void* owner) -> void* { return &(static_cast<T*>(owner)->*member); };
+    d.notes = std::move(pendingNotes_);
+    pendingNotes_.clear();
     fields_.push_back(std::move(d));
     lastOp_ = false;
+    return *this;
+  }
+
+  // Notes for the next field registered: `.separator("Fade").field("fadeType", ...)`.
+  Reflector& separator(std::string title = {}) {
+    pendingNotes_.push_back(FieldNote{FieldNote::Kind::Separator, std::move(title)});
+    return *this;
+  }
+  Reflector& help(std::string text) {
+    pendingNotes_.push_back(FieldNote{FieldNote::Kind::HelpBox, std::move(text)});
     return *this;
   }
 
@@ -260,6 +337,30 @@ class Reflector {
   Reflector& op(std::string name, void (T::*fn)(GameObject*)) {
     add(std::move(name), ArgKind::Object,
         [fn](Component& c, const Arg& a) { (cast(c).*fn)(a.object.get()); });
+    return *this;
+  }
+  Reflector& op(std::string name, void (T::*fn)(const Vec3&)) {
+    add(std::move(name), ArgKind::Vector3, [fn](Component& c, const Arg& a) { (cast(c).*fn)(a.v); });
+    return *this;
+  }
+  Reflector& op(std::string name, void (T::*fn)(const Quat&)) {
+    add(std::move(name), ArgKind::Rotation, [fn](Component& c, const Arg& a) { (cast(c).*fn)(a.q); });
+    return *this;
+  }
+  // Several arguments, each of a kind a single argument may have (an enumeration is
+  // passed as an int here).
+  template <class... P>
+    requires(sizeof...(P) >= 2 && !(sizeof...(P) == 2 && (kPlainArg<P> && ...)))
+  Reflector& op(std::string name, void (T::*fn)(P...)) {
+    std::string shown = name;
+    add(std::move(name), ArgKind::Several, [fn, shown](Component& c, const Arg& a) {
+      if (a.kind != ArgKind::Several || a.several.size() != sizeof...(P)) {
+        detail::reportArgCount(shown, sizeof...(P), a.several.size());
+        return;
+      }
+      callSeveral(cast(c), fn, a, std::index_sequence_for<P...>{});
+    });
+    if (ops_) ops_->back().several = {detail::ArgOfParam<P>::kind...};
     return *this;
   }
 
@@ -332,8 +433,9 @@ class Reflector {
     return *this;
   }
 
-  // An operation of two arguments, for code and tools (scene events pass one).
+  // An operation of two plain arguments, for code and tools (scene events pass one).
   template <class A, class B>
+    requires(kPlainArg<A> && kPlainArg<B>)
   Reflector& op(std::string name, void (T::*fn)(A, B)) {
     if (!ops_) return *this;
     OpDesc d;
@@ -400,11 +502,16 @@ class Reflector {
     else if constexpr (std::is_same_v<P, std::string>) return (a.s);
     else return a.object.get();
   }
+  template <class... P, std::size_t... I>
+  static void callSeveral(T& self, void (T::*fn)(P...), const Arg& a, std::index_sequence<I...>) {
+    (self.*fn)(detail::ArgOfParam<P>::get(a.several[I])...);
+  }
 
   std::vector<FieldDesc>& fields_;
   std::vector<OpDesc>* ops_;
   std::vector<ContentRule>* rules_;
   bool lastOp_ = false;
+  std::vector<FieldNote> pendingNotes_;
 
  public:
   std::function<Component*()>* instance_ = nullptr;  // set by Registry::add

@@ -23,6 +23,9 @@ const char* argKindName(ArgKind k) {
     case ArgKind::Float: return "a number";
     case ArgKind::String: return "a string";
     case ArgKind::Object: return "an object reference";
+    case ArgKind::Vector3: return "a vector [x, y, z]";
+    case ArgKind::Rotation: return "a rotation [x, y, z] in degrees";
+    case ArgKind::Several: return "several arguments";
   }
   return "?";
 }
@@ -193,6 +196,8 @@ class Walker {
   void decode(const TypeDesc& t, const Value& v, void* dst);
   void decodeEvent(const Value& v, Event* dst);
   bool enumArg(const OpDesc& op, const Value* arg, int& out);
+  // The argument of one kind into dst (when building); false when it is wrong (reported).
+  bool decodeArg(const OpDesc& op, ArgKind kind, const Value* arg, Arg* dst);
   std::optional<RefTarget> ref(const Value& v);
   void refField(const TypeDesc& t, const Value& v, void* dst);
   int resolvePath(std::string_view path, int& count) const;
@@ -1172,14 +1177,12 @@ void Walker::decodeEvent(const Value& v, Event* dst) {
         continue;
       }
     }
-    Arg a;
     bool dynamic = false;
     bool ok = true;
     {
       // A missing argument is reported at the call, which has a line.
       std::optional<Pointer::Scope> k;
       if (arg) k.emplace(at_, "arg");
-      const bool absent = !arg || arg->isNull();
       if (arg && arg->isString() && arg->str() == "$value") {
         dynamic = true;
         if (opd->arg != ArgKind::Bool && opd->arg != ArgKind::Float) {
@@ -1187,81 +1190,104 @@ void Walker::decodeEvent(const Value& v, Event* dst) {
                             argKindName(opd->arg)));
           ok = false;
         }
-        a.kind = opd->arg;
-      } else {
-        switch (opd->arg) {
-          case ArgKind::None:
-            if (!absent) {
-              error(fmt::format("{} takes no argument", opd->name));
-              ok = false;
-            }
-            break;
-          case ArgKind::Bool:
-            if (absent || !arg->isBool()) {
-              error(fmt::format("{} takes a boolean, got {}", opd->name, arg ? jsonKind(*arg) : "nothing"));
-              ok = false;
-            } else {
-              a = Arg::ofBool(arg->asBool());
-            }
-            break;
-          case ArgKind::Int: {
-            int n = 0;
-            if (opd->enumNames) {
-              ok = enumArg(*opd, arg, n);
-              if (ok) a = Arg::ofInt(n);
-            } else if (absent || readInt(*arg, n) != Num::Ok) {
-              error(fmt::format("{} takes an integer, got {}", opd->name, arg ? jsonKind(*arg) : "nothing"));
-              ok = false;
-            } else {
-              a = Arg::ofInt(n);
-            }
-            break;
-          }
-          case ArgKind::Float: {
-            float f = 0.0f;
-            if (absent || readFloat(*arg, f) != Num::Ok) {
-              error(fmt::format("{} takes a number, got {}", opd->name, arg ? jsonKind(*arg) : "nothing"));
-              ok = false;
-            } else {
-              a = Arg::ofFloat(f);
-            }
-            break;
-          }
-          case ArgKind::String:
-            if (absent || !arg->isString()) {
-              error(fmt::format("{} takes a string, got {}", opd->name, arg ? jsonKind(*arg) : "nothing"));
-              ok = false;
-            } else {
-              a = Arg::ofString(std::string(arg->str()));
-            }
-            break;
-          case ArgKind::Object: {
-            a = Arg::ofObject(nullptr);
-            if (!arg) {
-              error(fmt::format("{} takes an object reference (or null), got nothing", opd->name));
-              ok = false;
-              break;
-            }
-            auto argRef = ref(*arg);
-            if (!argRef) {
-              ok = false;
-            } else if (out) {
-              out->arg = a;
-              if (!argRef->none)
-                pending_.push_back(Pending{Pending::Kind::Object, &out->arg.object, nullptr, argRef->object, nullptr});
-            }
-            break;
-          }
+        if (out) {
+          out->arg = Arg();
+          out->arg.kind = opd->arg;
         }
+      } else {
+        ok = decodeArg(*opd, opd->arg, arg, out ? &out->arg : nullptr);
       }
     }
     if (!ok || !out) continue;
-    if (opd->arg != ArgKind::Object) out->arg = a;
     out->type = ct;
     out->op = opd;
     out->dynamic = dynamic;
     pending_.push_back(Pending{Pending::Kind::Object, &out->object, nullptr, r->object, nullptr});
   }
+}
+
+bool Walker::decodeArg(const OpDesc& op, ArgKind kind, const Value* arg, Arg* dst) {
+  const bool absent = !arg || arg->isNull();
+  const std::string got = arg ? jsonKind(*arg) : std::string("nothing");
+  auto wrong = [&](const char* wanted) {
+    error(fmt::format("{} takes {}, got {}", op.name, wanted, got));
+    return false;
+  };
+  Arg a;
+  switch (kind) {
+    case ArgKind::None:
+      if (!absent) {
+        error(fmt::format("{} takes no argument", op.name));
+        return false;
+      }
+      break;
+    case ArgKind::Bool:
+      if (absent || !arg->isBool()) return wrong("a boolean");
+      a = Arg::ofBool(arg->asBool());
+      break;
+    case ArgKind::Int: {
+      int n = 0;
+      if (op.enumNames && op.arg == ArgKind::Int) {
+        if (!enumArg(op, arg, n)) return false;
+      } else if (absent || readInt(*arg, n) != Num::Ok) {
+        return wrong("an integer");
+      }
+      a = Arg::ofInt(n);
+      break;
+    }
+    case ArgKind::Float: {
+      float f = 0.0f;
+      if (absent || readFloat(*arg, f) != Num::Ok) return wrong("a number");
+      a = Arg::ofFloat(f);
+      break;
+    }
+    case ArgKind::String:
+      if (absent || !arg->isString()) return wrong("a string");
+      a = Arg::ofString(std::string(arg->str()));
+      break;
+    case ArgKind::Object: {
+      if (!arg) {
+        error(fmt::format("{} takes an object reference (or null), got nothing", op.name));
+        return false;
+      }
+      auto argRef = ref(*arg);
+      if (!argRef) return false;
+      if (dst) {
+        *dst = Arg::ofObject(nullptr);
+        if (!argRef->none)
+          pending_.push_back(Pending{Pending::Kind::Object, &dst->object, nullptr, argRef->object, nullptr});
+      }
+      return true;
+    }
+    case ArgKind::Vector3:
+    case ArgKind::Rotation: {
+      float f[3] = {0.0f, 0.0f, 0.0f};
+      if (absent || !readFloats(*arg, f, 3))
+        return wrong(kind == ArgKind::Vector3 ? "a vector [x, y, z]" : "a rotation [x, y, z] in degrees");
+      a = kind == ArgKind::Vector3 ? Arg::ofVector3(Vec3(f[0], f[1], f[2]))
+                                   : Arg::ofRotation(math::euler(f[0], f[1], f[2]));
+      break;
+    }
+    case ArgKind::Several: {
+      const std::size_t n = op.several.size();
+      if (absent || !arg->isArray() || arg->size() != n) {
+        const std::string kinds = joinNames(op.several, [](ArgKind k) { return std::string(argKindName(k)); });
+        error(fmt::format("{} takes {} arguments, written as a list [...] of {}, got {}", op.name, n, kinds,
+                          arg && arg->isArray() ? fmt::format("a list of {}", arg->size()) : got));
+        return false;
+      }
+      // Built in place: object arguments resolve later into these very slots.
+      if (dst) *dst = Arg::ofSeveral(std::vector<Arg>(n));
+      bool ok = true;
+      for (std::size_t i = 0; i < n; ++i) {
+        Pointer::Scope at(at_, i);
+        ok = decodeArg(op, op.several[i], &(*arg)[i], dst ? &dst->several[i] : nullptr) && ok;
+      }
+      return ok;
+    }
+  }
+  if (dst) *dst = std::move(a);
+  return true;
 }
 
 bool Walker::enumArg(const OpDesc& op, const Value* arg, int& out) {

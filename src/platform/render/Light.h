@@ -20,6 +20,9 @@ class Light : public Component {
   float spotAngle = 30.0f;
 
   static void reflect(Reflector<Light>& r);
+
+  // The render observers hear of a change; NaN is ignored.
+  void setIntensity(float value);
 };
 
 }  // namespace platform

@@ -12,6 +12,9 @@
 namespace platform::materials {
 
 inline constexpr std::string_view kMainColor = "_Color";
+// Not shader names: how render observers name a change of the main texture or its offset.
+inline constexpr std::string_view kMainTexture = "mainTexture";
+inline constexpr std::string_view kMainTextureOffset = "mainTextureOffset";
 
 void setColor(Material& material, std::string_view property, const Color& value);
 std::optional<Color> getColor(const Material& material, std::string_view property);

@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/render/RenderSystem.h"
 
 namespace platform {
 
@@ -30,6 +31,8 @@ void ParticleSystem::play() {
     return;
   }
   ++plays_;
+  if (auto* sys = world().findSystem<RenderSystem>())
+    sys->notify([this](RenderObserver& o) { o.particlePlayed(*this); });
   if (isPlaying()) return;
   playing_ = true;
   startedAt_ = world().time().time;

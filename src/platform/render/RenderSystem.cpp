@@ -23,7 +23,33 @@ void RenderSystem::detach(Camera& camera) {
     cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), nullptr), cameras_.end());
 }
 
+void RenderSystem::addObserver(RenderObserver* observer) {
+  if (observer && std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
+    observers_.push_back(observer);
+}
+
+void RenderSystem::removeObserver(RenderObserver* observer) {
+  observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+void RenderSystem::reportSettings() {
+  auto check = [this](auto RenderSettings::*member, std::string_view name) {
+    if (settings_.*member == reported_.*member) return;
+    reported_.*member = settings_.*member;
+    notify([&](RenderObserver& o) { o.settingsChanged(settings_, name); });
+  };
+  check(&RenderSettings::fog, "fog");
+  check(&RenderSettings::fogMode, "fogMode");
+  check(&RenderSettings::fogColor, "fogColor");
+  check(&RenderSettings::fogDensity, "fogDensity");
+  check(&RenderSettings::fogStartDistance, "fogStartDistance");
+  check(&RenderSettings::fogEndDistance, "fogEndDistance");
+  check(&RenderSettings::skybox, "skybox");
+  check(&RenderSettings::ambientLight, "ambientLight");
+}
+
 void RenderSystem::endFrame(World& /*world*/) {
+  reportSettings();
   rendering_ = true;
   // A post-render hook may switch cameras; those attached meanwhile render next frame.
   const std::size_t n = cameras_.size();
@@ -35,6 +61,7 @@ void RenderSystem::endFrame(World& /*world*/) {
 
 void RenderSystem::sceneUnloading(World& /*world*/, Scene& /*scene*/) {
   settings_ = RenderSettings{};
+  reported_ = settings_;  // the next scene's look is reported from the defaults
 }
 
 }  // namespace platform

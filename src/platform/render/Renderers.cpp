@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/render/Materials.h"
+#include "platform/render/RenderSystem.h"
 
 namespace platform {
 
@@ -68,6 +69,38 @@ void Renderer::setMaterials(std::vector<std::shared_ptr<Material>> shared) {
   instances_.clear();
   copiedFrom_.clear();
   sync();
+}
+
+void Renderer::changed(int slot, const Material& material, std::string_view property) {
+  if (auto* sys = world().findSystem<RenderSystem>())
+    sys->notify([&](RenderObserver& o) { o.materialChanged(*this, slot, material, property); });
+}
+
+bool Renderer::setColor(int slot, std::string_view property, const Color& value) {
+  Material* m = materialAt(slot);
+  if (!m) return false;
+  if (materials::getColor(*m, property) == value) return true;
+  materials::setColor(*m, property, value);
+  changed(slot, *m, property);
+  return true;
+}
+
+bool Renderer::setMainTexture(int slot, std::shared_ptr<Texture> texture) {
+  Material* m = materialAt(slot);
+  if (!m) return false;
+  if (m->mainTexture == texture) return true;
+  m->mainTexture = std::move(texture);
+  changed(slot, *m, materials::kMainTexture);
+  return true;
+}
+
+bool Renderer::setMainTextureOffset(int slot, const Vec2& offset) {
+  Material* m = materialAt(slot);
+  if (!m) return false;
+  if (m->mainTextureOffset == offset) return true;
+  m->mainTextureOffset = offset;
+  changed(slot, *m, materials::kMainTextureOffset);
+  return true;
 }
 
 void MeshRenderer::reflect(Reflector<MeshRenderer>& r) {

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/content/Assets.h"
@@ -42,8 +43,16 @@ class Renderer : public Component {
   void setMaterial(std::shared_ptr<Material> shared);
   void setMaterials(std::vector<std::shared_ptr<Material>> shared);
 
+  // Changes to this renderer's instance in `slot` that the render observers hear of
+  // (when the value differs). False, with nothing changed, for a slot out of range or
+  // without a material.
+  bool setColor(int slot, std::string_view property, const Color& value);
+  bool setMainTexture(int slot, std::shared_ptr<Texture> texture);
+  bool setMainTextureOffset(int slot, const Vec2& offset);
+
  private:
   void sync();
+  void changed(int slot, const Material& material, std::string_view property);
 
   std::vector<std::shared_ptr<Material>> instances_;
   std::vector<std::shared_ptr<Material>> copiedFrom_;  // the asset behind each instance

@@ -123,7 +123,57 @@ void Timeline::drainForeign() {
 
 void Timeline::realtime(World& /*world*/, double /*realDelta*/) { drainForeign(); }
 
-void Timeline::sceneUnloading(World& /*world*/, Scene& /*scene*/) { loading_ = true; }
+void Timeline::change(std::string_view kind, std::string_view key, std::string text) {
+  if (loading_) return;
+  const TimeState& t = world_.time();
+  std::string full = fmt::format("{}:{}", kind, key);
+  auto it = runs_.find(full);
+  if (it == runs_.end() || t.time - it->second.lastTime > kQuietSeconds) {
+    if (it == runs_.end()) it = runs_.emplace(std::move(full), Run{}).first;
+    Run& fresh = it->second;
+    if (fresh.held) add(fresh.held->first, std::move(fresh.held->second));
+    fresh.held.reset();
+    record(kind, std::move(text));
+  } else {
+    Run& r = it->second;
+    r.steady = t.time - r.lastTime <= kSteadyGap;
+    r.held.emplace(std::string(kind), std::move(text));
+  }
+  it->second.lastFrame = t.frameCount;
+  it->second.lastTime = t.time;
+}
+
+void Timeline::endFrame(World& /*world*/) {
+  if (runs_.empty()) return;
+  const TimeState& t = world_.time();
+  for (auto it = runs_.begin(); it != runs_.end();) {
+    Run& r = it->second;
+    const double since = t.time - r.lastTime;
+    const bool quiet = since > kQuietSeconds;
+    if (r.lastFrame != t.frameCount && r.held && (quiet || (r.steady && since > kSteadyGap))) {
+      add(r.held->first, std::move(r.held->second));
+      r.held.reset();
+    }
+    if (!r.held && quiet)
+      it = runs_.erase(it);
+    else
+      ++it;
+  }
+}
+
+void Timeline::flushChanges() {
+  for (auto& [key, r] : runs_)
+    if (r.held) {
+      add(r.held->first, std::move(r.held->second));
+      r.held.reset();
+    }
+}
+
+void Timeline::sceneUnloading(World& /*world*/, Scene& /*scene*/) {
+  flushChanges();
+  runs_.clear();
+  loading_ = true;
+}
 void Timeline::sceneLoaded(World& /*world*/, Scene& /*scene*/) { loading_ = false; }
 
 void Timeline::textSet(std::string_view where, std::string_view value) {

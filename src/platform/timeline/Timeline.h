@@ -14,8 +14,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -43,6 +45,13 @@ inline constexpr std::string_view input = "input";
 inline constexpr std::string_view app = "app";  // covered / uncovered, pause / resume
 inline constexpr std::string_view device = "device";
 inline constexpr std::string_view ping = "ping";
+// What the presentation layers change (see PresentationRecorder).
+inline constexpr std::string_view material = "material";
+inline constexpr std::string_view light = "light";
+inline constexpr std::string_view ui = "ui";           // widget colours and group alphas
+inline constexpr std::string_view render = "render";   // global settings: fog, sky, ambient
+inline constexpr std::string_view particle = "particle";
+inline constexpr std::string_view anim = "anim";       // clips and states that start
 }  // namespace timeline_kind
 
 struct TimelineEntry {
@@ -72,6 +81,20 @@ class Timeline final : public System {
 
   void record(std::string_view kind, std::string text);
 
+  // A value that may change every frame (a fade, a blink, a pulse), named by `key`: the
+  // first change after a quiet spell is recorded at once; later ones are held, and the
+  // last one held is recorded when the changes stop: once kSteadyGap passes without one
+  // after changes that came at least that often (every frame, or every physics step),
+  // or once kQuietSeconds pass after changes spaced further apart. Both are game time. A
+  // fade thus shows its start and its end.
+  static constexpr double kSteadyGap = 0.1;
+  static constexpr double kQuietSeconds = 1.5;
+  void change(std::string_view kind, std::string_view key, std::string text);
+  // Records every held change now (before printing the last of a run, say).
+  void flushChanges();
+  // While a scene is being built: what its content sets up is not an event.
+  bool loading() const { return loading_; }
+
   // Adapters for the presentation layers' hooks. `where` is the object's path.
   void textSet(std::string_view where, std::string_view value);
   void spriteSet(std::string_view where, std::string_view spriteName);
@@ -97,7 +120,9 @@ class Timeline final : public System {
   std::string print(std::string_view kind = {}) const;
 
   void realtime(World& world, double realDelta) override;
-  // Activations while a scene is being built are its content, not events: not recorded.
+  void endFrame(World& world) override;  // held changes whose run has ended
+  // Activations and changes while a scene is being built are its content, not events:
+  // not recorded. Held changes of the scene that goes are recorded first.
   void sceneUnloading(World& world, Scene& scene) override;
   void sceneLoaded(World& world, Scene& scene) override;
 
@@ -117,6 +142,13 @@ class Timeline final : public System {
   void add(std::string_view kind, std::string text);
   void drainForeign();
 
+  struct Run {
+    std::uint64_t lastFrame = 0;
+    double lastTime = 0.0;
+    bool steady = false;  // the latest change came within kSteadyGap of the one before
+    std::optional<std::pair<std::string, std::string>> held;  // kind, text
+  };
+  std::map<std::string, Run, std::less<>> runs_;
   World& world_;
   Observer observer_{*this};
   const std::thread::id mainThread_;

@@ -1,6 +1,7 @@
 #include "platform/ui/CanvasGroup.h"
 
 #include "platform/content/Registry.h"
+#include "platform/ui/UiSystem.h"
 
 #include <cmath>
 
@@ -20,7 +21,10 @@ void CanvasGroup::reflect(Reflector<CanvasGroup>& r) {
 
 void CanvasGroup::setAlpha(float value) {
   if (std::isnan(value)) return;
-  alpha = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+  const float clamped = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+  if (clamped == alpha) return;
+  alpha = clamped;
+  notifyUi(world(), [this](UiObserver& o) { o.groupAlphaChanged(*this); });
 }
 
 }  // namespace platform

@@ -18,7 +18,7 @@ class CanvasGroup : public Component {
 
   static void reflect(Reflector<CanvasGroup>& r);
 
-  void setAlpha(float value);  // clamped to [0, 1]; NaN is ignored
+  void setAlpha(float value);  // clamped to [0, 1]; NaN is ignored; observers hear of a change
 };
 
 }  // namespace platform

@@ -31,9 +31,17 @@ void Image::setSprite(std::shared_ptr<Sprite> value) {
   notifyUi(world(), [this](UiObserver& o) { o.spriteChanged(*this); });
 }
 
+void Image::setColor(const Color& value) {
+  if (value == color) return;
+  color = value;
+  notifyUi(world(), [this](UiObserver& o) { o.imageColorChanged(*this); });
+}
+
 void Image::setAlpha(float alpha) {
   if (std::isnan(alpha)) return;
-  color.a = math::clamp01(alpha);
+  Color c = color;
+  c.a = math::clamp01(alpha);
+  setColor(c);
 }
 
 void Image::setFillAmount(float amount) {

@@ -24,8 +24,9 @@ class Image : public Component {
   static void reflect(Reflector<Image>& r);
 
   void setSprite(std::shared_ptr<Sprite> value);  // observers hear of changes only
-  void setColor(const Color& value) { color = value; }
-  void setAlpha(float alpha);        // the colour's alpha, clamped to [0, 1]
+  // Observers hear of a change of colour.
+  void setColor(const Color& value);
+  void setAlpha(float alpha);  // the colour's alpha, clamped to [0, 1]
   void setFillAmount(float amount);  // clamped to [0, 1]; NaN is ignored
   // Sizes this object's UiRect to the sprite's native size. Without a sprite or a
   // UiRect the step is skipped and logged.

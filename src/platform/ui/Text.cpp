@@ -21,9 +21,17 @@ void Text::setText(std::string value) {
   notifyUi(world(), [this](UiObserver& o) { o.textChanged(*this); });
 }
 
+void Text::setColor(const Color& value) {
+  if (value == color) return;
+  color = value;
+  notifyUi(world(), [this](UiObserver& o) { o.textColorChanged(*this); });
+}
+
 void Text::setAlpha(float alpha) {
   if (std::isnan(alpha)) return;
-  color.a = math::clamp01(alpha);
+  Color c = color;
+  c.a = math::clamp01(alpha);
+  setColor(c);
 }
 
 }  // namespace platform

@@ -21,8 +21,9 @@ class Text : public Component {
   static void reflect(Reflector<Text>& r);
 
   void setText(std::string value);  // observers hear of it only when the text changes
-  void setColor(const Color& value) { color = value; }
-  void setAlpha(float alpha);        // the colour's alpha, clamped to [0, 1]
+  // Observers hear of a change of colour.
+  void setColor(const Color& value);
+  void setAlpha(float alpha);  // the colour's alpha, clamped to [0, 1]
   void setFontSize(int size) { fontSize = size < 0 ? 0 : size; }
 };
 

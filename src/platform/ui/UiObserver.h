@@ -10,6 +10,7 @@ class Image;
 class Selectable;
 class Toggle;
 class Slider;
+class CanvasGroup;
 struct ClickResult;
 
 class UiObserver {
@@ -18,6 +19,10 @@ class UiObserver {
   virtual void textChanged(const Text& /*text*/) {}
   virtual void spriteChanged(const Image& /*image*/) {}
   virtual void fillChanged(const Image& /*image*/) {}
+  // The tint of a text or an image, the alpha of a canvas group (only when it differs).
+  virtual void textColorChanged(const Text& /*text*/) {}
+  virtual void imageColorChanged(const Image& /*image*/) {}
+  virtual void groupAlphaChanged(const CanvasGroup& /*group*/) {}
   virtual void clicked(const Selectable& /*target*/) {}
   // A click that did not reach its target, with the reason.
   virtual void clickRefused(const ClickResult& /*result*/) {}
