@@ -31,7 +31,11 @@ void DroneAI::reflect(platform::Reflector<DroneAI>& r) {
       .field("maxPositionZ", &DroneAI::maxPositionZ)
       .field("state", &DroneAI::state)
       .field("timethink", &DroneAI::timethink)
-      .field("characterController", &DroneAI::characterController);
+      .field("characterController", &DroneAI::characterController)
+      .mapArea([](const DroneAI& d, std::vector<platform::MapArea>& out) {
+        out.push_back({"flies", {d.minPositionX, d.minPositionY, d.minPositionZ},
+                       {d.maxPostionX, d.maxPostionY, d.maxPositionZ}});
+      });
 }
 
 void DroneAI::onStart() {

@@ -51,7 +51,13 @@ void Enemy::reflect(platform::Reflector<Enemy>& r) {
       .field("targetZ", &Enemy::targetZ)
       .field("direction", &Enemy::direction)
       .field("DistanceToGround", &Enemy::DistanceToGround)
-      .field("isGrounded", &Enemy::isGrounded);
+      .field("isGrounded", &Enemy::isGrounded)
+      // Where it will think to go: the rectangle around where it starts.
+      .mapArea([](const Enemy& e, std::vector<platform::MapArea>& out) {
+        const Vec3 at = e.transform().position();
+        out.push_back({"wanders", {at.x + e.minPositionX, at.y, at.z + e.minPositionZ},
+                       {at.x + e.maxPostionX, at.y, at.z + e.maxPositionZ}});
+      });
 }
 
 void Enemy::onStart() {

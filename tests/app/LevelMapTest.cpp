@@ -85,9 +85,16 @@ app::SessionSettings settings() {
 
 TEST(LevelMap, EachGameplaySceneDrawsItsLevelsAndTheRideThroughThem) {
   // Free ride and the story missions have a fourth level; the equestrian mode three.
-  const std::vector<std::pair<std::string, std::size_t>> scenes{
-      {"08_GamePlay", 4u}, {"09_StoryMode", 4u}, {"10_EquestrainMode", 3u}};
-  for (const auto& [scene, levels] : scenes) {
+  // The areas creatures keep to: the free ride's drones, the story missions' wolves.
+  struct Scene {
+    std::string name;
+    std::size_t levels;
+    const char* area;
+  };
+  const std::vector<Scene> scenes{{"08_GamePlay", 4u, "<title>Drone1: flies</title>"},
+                                  {"09_StoryMode", 4u, "<title>Wolf1: wanders</title>"},
+                                  {"10_EquestrainMode", 3u, nullptr}};
+  for (const auto& [scene, levels, area] : scenes) {
     SCOPED_TRACE(scene);
     std::string svg, error;
     ASSERT_TRUE(app::drawLevelMap(settings(), {scene}, svg, error)) << error;
@@ -103,6 +110,9 @@ TEST(LevelMap, EachGameplaySceneDrawsItsLevelsAndTheRideThroughThem) {
     EXPECT_NE(svg.find("<title>Levels/Level1/RideToTheBarn/BarnZone</title>"), std::string::npos) << "a zone";
     EXPECT_NE(svg.find("<title>checkpoint 2: Levels/Level3/Trail/TrailPoints/Point1 (task 1)</title>"),
               std::string::npos);
+    if (area) {
+      EXPECT_NE(svg.find(area), std::string::npos) << area;
+    }
   }
 }
 
