@@ -14,9 +14,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 namespace {
+
+// Riding: the level is being played, with no story panel or outcome dialog up.
+bool ridingNow() {
+  gameManager* gm = gameManager::instance.get();
+  if (!gm || gm->gameStatus != GameStatus::GamePlaying) return false;
+  if (gm->Story && gm->Story->activeInHierarchy()) return false;
+  for (const auto& d : gm->Dialogs)
+    if (d && d->activeInHierarchy()) return false;
+  return true;
+}
 
 void BM_StoryLevelFrame(benchmark::State& state) {
   platform::log::setConsole(false);
@@ -31,10 +42,24 @@ void BM_StoryLevelFrame(benchmark::State& state) {
   }
   auto player = std::make_unique<app::ScriptedPlayer>(session);
   std::int64_t frames = 0;
+  // Frames of riding apart from those that wait on the story, a dialog or a level load:
+  // only the first are the gameplay frame.
+  std::int64_t playFrames = 0;
+  double playSeconds = 0.0;
+  double otherSeconds = 0.0;
   for (auto _ : state) {
+    const auto begin = std::chrono::steady_clock::now();
     player->update();
     session.world().step();
+    const double spent =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     ++frames;
+    if (ridingNow()) {
+      ++playFrames;
+      playSeconds += spent;
+    } else {
+      otherSeconds += spent;
+    }
     // Keep playing through the levels; a won last level starts over from the first.
     if (player->levelsWon() >= 3) {
       state.PauseTiming();
@@ -46,6 +71,15 @@ void BM_StoryLevelFrame(benchmark::State& state) {
   }
   state.counters["frames_per_second"] =
       benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+  const auto otherFrames = frames - playFrames;
+  state.counters["gameplay_share"] =
+      frames > 0 ? static_cast<double>(playFrames) / static_cast<double>(frames) : 0.0;
+  state.counters["gameplay_us"] =
+      playFrames > 0 ? 1e6 * playSeconds / static_cast<double>(playFrames) : 0.0;
+  state.counters["gameplay_frames_per_second"] =
+      playSeconds > 0.0 ? static_cast<double>(playFrames) / playSeconds : 0.0;
+  state.counters["dialog_loading_us"] =
+      otherFrames > 0 ? 1e6 * otherSeconds / static_cast<double>(otherFrames) : 0.0;
 }
 
 }  // namespace
