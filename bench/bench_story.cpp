@@ -21,8 +21,8 @@ namespace {
 
 // Riding: the level is being played, with no story panel or outcome dialog up.
 bool ridingNow() {
-  gameManager* gm = gameManager::instance.get();
-  if (!gm || gm->gameStatus != GameStatus::GamePlaying) return false;
+  game::gameManager* gm = game::gameManager::instance.get();
+  if (!gm || gm->gameStatus != game::GameStatus::GamePlaying) return false;
   if (gm->Story && gm->Story->activeInHierarchy()) return false;
   for (const auto& d : gm->Dialogs)
     if (d && d->activeInHierarchy()) return false;

@@ -99,8 +99,12 @@ void Scheduler::Queue::takeDue(double now, std::vector<Entry>& out) {
     Bucket& b = ring_[static_cast<std::size_t>(cursor_) & (kRingSize - 1)];
     if (!b.entries.empty()) {
       const std::size_t at = out.size();
-      out.insert(out.end(), b.entries.begin(), b.entries.end());
       inRing_ -= b.entries.size();
+      if (out.empty()) {
+        out.swap(b.entries);  // the bucket keeps the spent batch's storage
+      } else {
+        out.insert(out.end(), b.entries.begin(), b.entries.end());
+      }
       b.entries.clear();
       sortBucket(out.begin() + static_cast<std::ptrdiff_t>(at), out.end());
     }
