@@ -14,10 +14,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <memory>
 
 namespace {
+
+// CPU time of this thread, as the benchmark's own CPU column counts it.
+double threadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 // Riding: the level is being played, with no story panel or outcome dialog up.
 bool ridingNow() {
@@ -48,11 +55,10 @@ void BM_StoryLevelFrame(benchmark::State& state) {
   double playSeconds = 0.0;
   double otherSeconds = 0.0;
   for (auto _ : state) {
-    const auto begin = std::chrono::steady_clock::now();
+    const double begin = threadSeconds();
     player->update();
     session.world().step();
-    const double spent =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    const double spent = threadSeconds() - begin;
     ++frames;
     if (ridingNow()) {
       ++playFrames;
