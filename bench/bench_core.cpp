@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -134,6 +135,58 @@ void BM_DeferredCalls(benchmark::State& state) {
   perItem(state);
 }
 
+// The same N calls spread over one second of 64 frames, each fired in its own frame.
+void BM_DeferredCallsSpread(benchmark::State& state) {
+  World world;
+  world.setRealDelta(1.0f / 64.0f);
+  auto* owner = world.createObject("o")->addComponent<Holder>();
+  int fired = 0;
+  for (auto _ : state) {
+    for (int64_t i = 0; i < state.range(0); ++i)
+      owner->invoke(static_cast<float>(i % 64) / 64.0f, [&fired] { ++fired; });
+    for (int f = 0; f < 65; ++f) world.step();
+  }
+  benchmark::DoNotOptimize(fired);
+  perItem(state);
+}
+
+// Baseline of both: the same calls kept in a vector and run in order.
+void BM_BareDeferredCalls(benchmark::State& state) {
+  std::vector<std::function<void()>> calls;
+  int fired = 0;
+  for (auto _ : state) {
+    for (int64_t i = 0; i < state.range(0); ++i) calls.emplace_back([&fired] { ++fired; });
+    for (auto& c : calls) c();
+    calls.clear();
+  }
+  benchmark::DoNotOptimize(fired);
+  perItem(state);
+}
+
+// N repeating calls, each due every frame: one firing and rescheduling per item per frame.
+void BM_RepeatingCalls(benchmark::State& state) {
+  World world;
+  world.setRealDelta(1.0f / 64.0f);
+  auto* owner = world.createObject("o")->addComponent<Holder>();
+  int fired = 0;
+  for (int64_t i = 0; i < state.range(0); ++i)
+    owner->invokeRepeating(0.0f, 1.0f / 64.0f, [&fired] { ++fired; });
+  world.step();
+  for (auto _ : state) world.step();
+  benchmark::DoNotOptimize(fired);
+  perItem(state);
+}
+
+void BM_BareRepeatingCalls(benchmark::State& state) {
+  std::vector<std::function<void()>> calls;
+  int fired = 0;
+  for (int64_t i = 0; i < state.range(0); ++i) calls.emplace_back([&fired] { ++fired; });
+  for (auto _ : state)
+    for (auto& c : calls) c();
+  benchmark::DoNotOptimize(fired);
+  perItem(state);
+}
+
 void BM_CreateDestroy(benchmark::State& state) {
   World world;
   std::vector<GameObject*> made;
@@ -161,14 +214,51 @@ void BM_BareCreateDestroy(benchmark::State& state) {
   perItem(state);
 }
 
+
+// Objects that take part in one frame: created, started and updated once, destroyed.
+void BM_CreateLiveOneFrameDestroy(benchmark::State& state) {
+  World world;
+  std::vector<GameObject*> made;
+  made.reserve(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    made.clear();
+    for (int64_t i = 0; i < state.range(0); ++i) {
+      GameObject* o = world.createObject("o");
+      o->addComponent<Countdown>();
+      made.push_back(o);
+    }
+    world.step();
+    for (GameObject* o : made) world.destroy(o);
+    world.step();
+  }
+  perItem(state);
+}
+
+void BM_BareCreateLiveOneFrameDestroy(benchmark::State& state) {
+  benchmark::DoNotOptimize(std::make_unique<bare::BareOther>());
+  std::vector<std::unique_ptr<BareBase>> objects;
+  for (auto _ : state) {
+    for (int64_t i = 0; i < state.range(0); ++i) objects.push_back(std::make_unique<BareCountdown>());
+    for (auto& o : objects) o->tick();
+    objects.clear();
+  }
+  perItem(state);
+}
+
 }  // namespace
 
-#define HG_SIZES ->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)
+#define HG_SIZES ->Arg(1000)->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_BareVirtualLoop) HG_SIZES;
 BENCHMARK(BM_UpdateDispatch) HG_SIZES;
 BENCHMARK(BM_FixedStepDispatch) HG_SIZES;
 BENCHMARK(BM_WaitingSequences) HG_SIZES;
 BENCHMARK(BM_RunningTweens) HG_SIZES;
 BENCHMARK(BM_DeferredCalls) HG_SIZES;
+BENCHMARK(BM_DeferredCallsSpread) HG_SIZES;
+BENCHMARK(BM_BareDeferredCalls) HG_SIZES;
+BENCHMARK(BM_RepeatingCalls) HG_SIZES;
+BENCHMARK(BM_BareRepeatingCalls) HG_SIZES;
 BENCHMARK(BM_CreateDestroy) HG_SIZES;
 BENCHMARK(BM_BareCreateDestroy) HG_SIZES;
+BENCHMARK(BM_CreateLiveOneFrameDestroy) HG_SIZES;
+BENCHMARK(BM_BareCreateLiveOneFrameDestroy) HG_SIZES;

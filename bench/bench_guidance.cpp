@@ -1,7 +1,8 @@
 // One physics step of a path line on a 200 x 200 level with buildings, walls and a fence
 // made of NavWalkable components (goal under 20 us). The route is recomputed from
 // scratch in every step it is drawn, so the query dominates; with both the distance
-// factor and remove-after-reach set, a step beyond the factor draws twice.
+// factor and remove-after-reach set, a step beyond the factor routes once and scrolls
+// the line's texture twice.
 
 #include <benchmark/benchmark.h>
 
@@ -112,7 +113,7 @@ void runSteps(benchmark::State& state, bool bothFlags) {
 void BM_PathLineStep(benchmark::State& state) { runSteps(state, false); }
 BENCHMARK(BM_PathLineStep)->Unit(benchmark::kMicrosecond);
 
-void BM_PathLineStepDrawnTwice(benchmark::State& state) { runSteps(state, true); }
-BENCHMARK(BM_PathLineStepDrawnTwice)->Unit(benchmark::kMicrosecond);
+void BM_PathLineStepWithFactorAndRemoveAfterReach(benchmark::State& state) { runSteps(state, true); }
+BENCHMARK(BM_PathLineStepWithFactorAndRemoveAfterReach)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -14,9 +14,27 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <memory>
 
 namespace {
+
+// CPU time of this thread, as the benchmark's own CPU column counts it.
+double threadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// Riding: the level is being played, with no story panel or outcome dialog up.
+bool ridingNow() {
+  game::gameManager* gm = game::gameManager::instance.get();
+  if (!gm || gm->gameStatus != game::GameStatus::GamePlaying) return false;
+  if (gm->Story && gm->Story->activeInHierarchy()) return false;
+  for (const auto& d : gm->Dialogs)
+    if (d && d->activeInHierarchy()) return false;
+  return true;
+}
 
 void BM_StoryLevelFrame(benchmark::State& state) {
   platform::log::setConsole(false);
@@ -31,10 +49,23 @@ void BM_StoryLevelFrame(benchmark::State& state) {
   }
   auto player = std::make_unique<app::ScriptedPlayer>(session);
   std::int64_t frames = 0;
+  // Frames of riding apart from those that wait on the story, a dialog or a level load:
+  // only the first are the gameplay frame.
+  std::int64_t playFrames = 0;
+  double playSeconds = 0.0;
+  double otherSeconds = 0.0;
   for (auto _ : state) {
+    const double begin = threadSeconds();
     player->update();
     session.world().step();
+    const double spent = threadSeconds() - begin;
     ++frames;
+    if (ridingNow()) {
+      ++playFrames;
+      playSeconds += spent;
+    } else {
+      otherSeconds += spent;
+    }
     // Keep playing through the levels; a won last level starts over from the first.
     if (player->levelsWon() >= 3) {
       state.PauseTiming();
@@ -46,6 +77,15 @@ void BM_StoryLevelFrame(benchmark::State& state) {
   }
   state.counters["frames_per_second"] =
       benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+  const auto otherFrames = frames - playFrames;
+  state.counters["gameplay_share"] =
+      frames > 0 ? static_cast<double>(playFrames) / static_cast<double>(frames) : 0.0;
+  state.counters["gameplay_us"] =
+      playFrames > 0 ? 1e6 * playSeconds / static_cast<double>(playFrames) : 0.0;
+  state.counters["gameplay_frames_per_second"] =
+      playSeconds > 0.0 ? static_cast<double>(playFrames) / playSeconds : 0.0;
+  state.counters["dialog_loading_us"] =
+      otherFrames > 0 ? 1e6 * otherSeconds / static_cast<double>(otherFrames) : 0.0;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 namespace platform {
 
@@ -26,26 +27,118 @@ void suspendUntil(Sequence::Handle h, std::function<bool()> condition) {
 }
 }  // namespace detail
 
+Scheduler::Queue::Queue() : ring_(kRingSize) {}
+
+std::int64_t Scheduler::Queue::bucketOf(double when) {
+  const double b = std::floor(when * kBucketsPerSecond);
+  // Never-due times (infinite, not a number, beyond any clock) stay in the far heap.
+  if (!(b < 9.0e18)) return std::numeric_limits<std::int64_t>::max();
+  return b < 0.0 ? 0 : static_cast<std::int64_t>(b);
+}
+
+void Scheduler::Queue::place(std::int64_t bucket, const Entry& e) {
+  // A time the ring has passed (a repeat of zero rate, a clock that went back) joins the
+  // current bucket, where it is sorted in among the others by time.
+  if (bucket < cursor_) bucket = cursor_;
+  if (static_cast<std::uint64_t>(bucket - cursor_) >= kRingSize) {
+    far_.push_back(Far{bucket, e});
+    std::push_heap(far_.begin(), far_.end(),
+                   [](const Far& x, const Far& y) { return x.bucket > y.bucket; });
+    return;
+  }
+  Bucket& slot = ring_[static_cast<std::size_t>(bucket) & (kRingSize - 1)];
+  slot.entries.push_back(e);
+  slot.earliest = std::min(slot.earliest, e.when);
+  ++inRing_;
+}
+
+void Scheduler::Queue::pullFar() {
+  auto later = [](const Far& x, const Far& y) { return x.bucket > y.bucket; };
+  while (!far_.empty() && static_cast<std::uint64_t>(far_.front().bucket - cursor_) < kRingSize) {
+    std::pop_heap(far_.begin(), far_.end(), later);
+    const Far f = far_.back();
+    far_.pop_back();
+    place(f.bucket, f.entry);
+  }
+}
+
+void Scheduler::Queue::sortBucket(std::vector<Entry>::iterator first,
+                                  std::vector<Entry>::iterator last) {
+  auto before = [](const Entry& a, const Entry& b) {
+    return a.when != b.when ? a.when < b.when : a.order < b.order;
+  };
+  if (!std::is_sorted(first, last, before)) std::sort(first, last, before);
+}
+
 void Scheduler::Queue::admit(std::uint64_t frame) {
   if (pending_.empty()) return;
-  auto firstLater = std::find_if(pending_.begin(), pending_.end(),
-                                 [&](const Entry& e) { return e.frame >= frame; });
-  for (auto it = pending_.begin(); it != firstLater; ++it) {
-    heap_.push_back(*it);
-    std::push_heap(heap_.begin(), heap_.end(), Later{});
+  // Pending entries are in registration order, so those of earlier frames lead.
+  std::size_t n = 0;
+  while (n < pending_.size() && pending_[n].frame < frame) {
+    place(bucketOf(pending_[n].when), pending_[n]);
+    ++n;
   }
-  pending_.erase(pending_.begin(), firstLater);
+  pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
-bool Scheduler::Queue::due(double now) const {
-  return !heap_.empty() && heap_.front().when <= now + kDueEpsilon;
+void Scheduler::Queue::takeDue(double now, std::vector<Entry>& out) {
+  const double limit = now + kDueEpsilon;
+  const std::int64_t target = bucketOf(limit);
+  // Buckets before the target's are due whole: their times are below its start.
+  for (;;) {
+    pullFar();
+    if (cursor_ >= target) break;
+    if (inRing_ == 0) {
+      if (far_.empty()) {
+        cursor_ = target;
+        break;
+      }
+      cursor_ = std::min(target, far_.front().bucket);
+      continue;
+    }
+    Bucket& b = ring_[static_cast<std::size_t>(cursor_) & (kRingSize - 1)];
+    if (!b.entries.empty()) {
+      const std::size_t at = out.size();
+      inRing_ -= b.entries.size();
+      if (out.empty()) {
+        out.swap(b.entries);  // the bucket keeps the spent batch's storage
+      } else {
+        out.insert(out.end(), b.entries.begin(), b.entries.end());
+      }
+      b.entries.clear();
+      sortBucket(out.begin() + static_cast<std::ptrdiff_t>(at), out.end());
+    }
+    b.earliest = std::numeric_limits<double>::infinity();
+    ++cursor_;
+  }
+  // The current bucket is due in part.
+  Bucket& b = ring_[static_cast<std::size_t>(cursor_) & (kRingSize - 1)];
+  if (b.entries.empty() || b.earliest > limit) return;
+  const std::size_t at = out.size();
+  std::size_t kept = 0;
+  double earliest = std::numeric_limits<double>::infinity();
+  for (const Entry& e : b.entries) {
+    if (e.when <= limit) {
+      out.push_back(e);
+    } else {
+      earliest = std::min(earliest, e.when);
+      b.entries[kept++] = e;
+    }
+  }
+  inRing_ -= b.entries.size() - kept;
+  b.entries.resize(kept);
+  b.earliest = earliest;
+  sortBucket(out.begin() + static_cast<std::ptrdiff_t>(at), out.end());
 }
 
-Scheduler::Entry Scheduler::Queue::pop() {
-  std::pop_heap(heap_.begin(), heap_.end(), Later{});
-  Entry e = heap_.back();
-  heap_.pop_back();
-  return e;
+void Scheduler::Queue::clear() {
+  for (Bucket& b : ring_) {
+    b.entries.clear();
+    b.earliest = std::numeric_limits<double>::infinity();
+  }
+  far_.clear();
+  pending_.clear();
+  inRing_ = 0;
 }
 
 Scheduler::Scheduler() = default;
@@ -257,8 +350,13 @@ void Scheduler::resumeFrame() {
   scaled_.admit(frame);
   real_.admit(frame);
 
-  while (scaled_.due(*scaledTime_)) {
-    const Entry e = scaled_.pop();
+  // Taken as a batch: calls and sequences fired here only add pending entries, which
+  // wait for a later frame, so the batch is exactly what was due.
+  std::vector<Entry> due;
+  due.swap(due_);
+  due.clear();
+  scaled_.takeDue(*scaledTime_, due);
+  for (const Entry& e : due) {
     if (e.invoke) {
       InvokeSlot* s = liveInvoke(e.slot, e.generation);
       // Repeats keep their own cadence, measured from when they were due.
@@ -267,6 +365,7 @@ void Scheduler::resumeFrame() {
       resume(e.slot, *s);
     }
   }
+  due.clear();
 
   auto takeEarlier = [frame](std::vector<Entry>& list) {
     auto split = std::stable_partition(list.begin(), list.end(),
@@ -294,10 +393,11 @@ void Scheduler::resumeFrame() {
     }
   }
 
-  while (real_.due(*realTime_)) {
-    const Entry e = real_.pop();
+  real_.takeDue(*realTime_, due);
+  for (const Entry& e : due)
     if (SeqSlot* s = liveSeq(e.slot, e.generation)) resume(e.slot, *s);
-  }
+  due.clear();
+  due_.swap(due);
 }
 
 void Scheduler::resumeFixedStep() {

@@ -1,6 +1,6 @@
 #pragma once
 // Runs timed sequences and deferred/repeating calls for one world. Waiting costs
-// nothing per frame: waits sit in time-ordered heaps and only due entries are touched.
+// nothing per frame: waits sit in time buckets and only due entries are touched.
 
 #include "platform/base/SlotMap.h"
 #include "platform/sequence/Sequence.h"
@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -87,22 +88,43 @@ class Scheduler {
     std::uint32_t generation;
     bool invoke;
   };
-  struct Later {
-    bool operator()(const Entry& a, const Entry& b) const {
-      return a.when != b.when ? a.when > b.when : a.order > b.order;
-    }
-  };
+  // Entries fire in (time, scheduling order). Near entries sit in a ring of time
+  // buckets, so scheduling and firing cost the same at any queue size; entries past the
+  // ring's horizon wait in a heap by bucket and move into the ring as it reaches them.
+  // A due bucket is sorted only when its entries are out of order (rare: equal times
+  // and the ring's append order already agree).
   class Queue {
    public:
+    Queue();
     void push(const Entry& e) { pending_.push_back(e); }
-    void admit(std::uint64_t frame);  // moves entries of earlier frames into the heap
-    bool due(double now) const;
-    Entry pop();
-    void clear() { heap_.clear(); pending_.clear(); }
+    void admit(std::uint64_t frame);  // moves entries of earlier frames into the ring
+    // Appends every entry due at now, in firing order. Nothing enters the ring while
+    // the caller fires them: entries pushed meanwhile wait in pending until a later frame.
+    void takeDue(double now, std::vector<Entry>& out);
+    void clear();
 
    private:
-    std::vector<Entry> heap_;
+    static constexpr std::size_t kRingBits = 10;
+    static constexpr std::size_t kRingSize = std::size_t{1} << kRingBits;
+    static constexpr double kBucketsPerSecond = 64.0;  // a power of two: exact scaling
+    struct Bucket {
+      std::vector<Entry> entries;
+      double earliest = std::numeric_limits<double>::infinity();
+    };
+    struct Far {
+      std::int64_t bucket;
+      Entry entry;
+    };
+    static std::int64_t bucketOf(double when);
+    void place(std::int64_t bucket, const Entry& e);
+    void pullFar();
+    static void sortBucket(std::vector<Entry>::iterator first, std::vector<Entry>::iterator last);
+
+    std::vector<Bucket> ring_;
+    std::vector<Far> far_;  // min-heap by bucket
     std::vector<Entry> pending_;
+    std::int64_t cursor_ = 0;  // first bucket that may hold entries
+    std::size_t inRing_ = 0;
   };
 
   void dropOwnedSequences(SequenceOwner* owner);
@@ -135,6 +157,7 @@ class Scheduler {
   std::vector<Entry> nextFrame_;
   std::vector<Entry> nextFixed_;
   std::vector<Entry> until_;
+  std::vector<Entry> due_;  // reused between frames
   std::unordered_map<const SequenceOwner*, std::uint32_t> seqHeads_;
   std::unordered_map<const SequenceOwner*, std::uint32_t> invokeHeads_;
   std::uint64_t order_ = 0;

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 using namespace platform;
 
 namespace {
@@ -216,6 +220,86 @@ TEST(Deferred, FrozenAtTimeScaleZeroAndCancellableFromInside) {
   world.setTimeScale(1.0f);
   world.run(1.0);
   EXPECT_EQ(n, 3);
+}
+
+// Calls and waits over near and far times (past the scheduler's near horizon), with
+// many at equal times: they fire by time, then in the order they were scheduled, each
+// in the first frame at or after its time.
+TEST(DeferredOrder, ByTimeThenSchedulingOrderNearAndFar) {
+  World world;
+  world.setRealDelta(0.25f);  // whole frames at exact binary times
+  auto* a = world.createObject("a")->addComponent<fixtures::Recorder>();
+  const float delays[] = {0.5f, 0.0f, 0.5f, 0.0078125f, 0.015625f, 40.0f, 0.5f,
+                          300.0f, 0.0f, 40.0f, 0.015625f, 299.75f, 3.0f, 0.5f};
+  struct Fired {
+    std::size_t index;
+    double at;
+  };
+  std::vector<Fired> fired;
+  std::vector<std::size_t> expected;
+  for (int round = 0; round < 50; ++round)
+    for (float d : delays) {
+      const std::size_t index = expected.size();
+      expected.push_back(index);
+      a->invoke(d, [&fired, &world, index] { fired.push_back({index, world.time().time}); });
+    }
+  const std::size_t per = std::size(delays);
+  std::stable_sort(expected.begin(), expected.end(), [&](std::size_t x, std::size_t y) {
+    return delays[x % per] < delays[y % per];
+  });
+  world.run(301.0);
+  ASSERT_EQ(fired.size(), expected.size());
+  for (std::size_t i = 0; i < fired.size(); ++i) {
+    ASSERT_EQ(fired[i].index, expected[i]) << "at " << i;
+    const double due = delays[fired[i].index % per];
+    // Never the frame of scheduling; otherwise the first frame at or after the time.
+    EXPECT_GE(fired[i].at, std::max(due, 0.25));
+    EXPECT_LT(fired[i].at, std::max(due, 0.0) + 0.25 + 1e-9);
+  }
+}
+
+TEST(DeferredOrder, CallsScheduledFromInsideWaitForTheNextFrameInTheirOrder) {
+  World world;
+  auto* a = world.createObject("a")->addComponent<fixtures::Recorder>();
+  std::vector<std::string> log;
+  std::uint64_t firstFrame = 0;
+  a->invoke(0.5f, [&] {
+    log.push_back("first");
+    firstFrame = world.time().frameCount;
+    a->invoke(0.0f, [&] { log.push_back("inner 1"); });
+    a->invoke(0.0f, [&] {
+      log.push_back("inner 2");
+      EXPECT_EQ(world.time().frameCount, firstFrame + 1);
+    });
+  });
+  a->invoke(0.5f, [&] { log.push_back("second"); });
+  world.run(1.0);
+  EXPECT_EQ(log, (std::vector<std::string>{"first", "second", "inner 1", "inner 2"}));
+}
+
+TEST(DeferredOrder, CancelledWhileFiringNeverFiresNorDoesAReusedSlot) {
+  World world;
+  world.setRealDelta(0.25f);
+  auto* a = world.createObject("a")->addComponent<fixtures::Recorder>();
+  std::vector<std::string> log;
+  InvokeId same, later, repeat;
+  a->invoke(0.5f, [&] {
+    log.push_back("canceller");
+    a->cancelInvoke(same);
+    a->cancelInvoke(later);
+    // The freed slot is taken at once; the cancelled entry still due now must not fire it.
+    a->invoke(0.0f, [&] { log.push_back("replacement"); });
+  });
+  same = a->invoke(0.5f, [&] { log.push_back("same time"); });
+  later = a->invoke(0.75f, [&] { log.push_back("later"); });
+  int ticks = 0;
+  repeat = a->invokeRepeating(0.5f, 0.0f, [&] {
+    log.push_back("repeat");
+    if (++ticks == 2) a->cancelInvoke(repeat);
+  });
+  world.run(1.0);
+  EXPECT_EQ(log, (std::vector<std::string>{"canceller", "repeat", "replacement", "repeat"}));
+  EXPECT_FALSE(a->isInvoking());
 }
 
 }  // namespace
