@@ -1,8 +1,9 @@
 #include "register_game.h"
 
 #include "audio/RegisterAudio.h"
-#include "creatures/RegisterCreatures.h"
+#include "camera/RegisterCamera.h"
 #include "checks/RegisterChecks.h"
+#include "creatures/RegisterCreatures.h"
 #include "frontend/RegisterFrontend.h"
 #include "guidance/RegisterGuidance.h"
 #include "monetisation/RegisterMonetisation.h"
@@ -21,6 +22,7 @@ void register_game(platform::Registry& registry) {
   game::register_guidance(registry);
   game::register_tutorials(registry);
   game::register_creatures(registry);
+  game::register_camera(registry);
   game::register_checks(registry);
 }
 
