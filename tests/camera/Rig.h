@@ -3,6 +3,7 @@
 // one fixed step in every frame.
 
 #include "support/ContentScene.h"
+#include "support/LogLines.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -17,12 +18,7 @@ namespace camera_test {
 
 using namespace platform;
 using game_test::buildScene;
-
-inline std::size_t logLinesWith(std::string_view part) {
-  std::size_t n = 0;
-  for (const LogLine& line : log::lines()) n += line.text.find(part) != std::string::npos ? 1u : 0u;
-  return n;
-}
+using game_test::logLinesWith;
 
 // Heading of a direction on the ground plane, degrees: 0 along +z, 90 along +x.
 inline float headingOf(const Vec3& direction) {

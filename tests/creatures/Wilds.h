@@ -6,6 +6,7 @@
 #include "creatures/MultipleKill.h"
 
 #include "support/ContentScene.h"
+#include "support/LogLines.h"
 #include "support/GameFixture.h"
 
 #include "platform/nav/NavMeshAgent.h"
@@ -24,12 +25,6 @@ using namespace game_test;
 inline constexpr std::string_view kClips = R"({"type": "Animation", "playAutomatically": false, "clips": [
     {"name": "Idle", "wrapMode": "Loop"}, {"name": "Walk", "wrapMode": "Loop"}, {"name": "Run", "wrapMode": "Loop"},
     {"name": "Attack", "wrapMode": "Loop"}, {"name": "Death", "length": 2}]})";
-
-inline std::size_t logLinesWith(std::string_view part) {
-  std::size_t n = 0;
-  for (const LogLine& line : log::lines()) n += line.text.find(part) != std::string::npos ? 1u : 0u;
-  return n;
-}
 
 struct Wilds {
   Launch l{GameplayOptions{.levels = 1, .tasks = 1}};
