@@ -3,7 +3,6 @@
 // one fixed step in every frame.
 
 #include "support/ContentScene.h"
-#include "support/LogLines.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

@@ -221,8 +221,7 @@ TEST(Animal_AI, ARoamingRadiusOfZeroOrLessIsAContentWarning) {
     SCOPED_TRACE(radius);
     Animal_AI ai;
     ai.RangeRadius = radius;
-    std::vector<RuleFinding> found;
-    for (const ContentRule& rule : gameRegistry().find("Animal_AI")->rules) rule(ai, found);
+    const std::vector<RuleFinding> found = ruleFindings(gameRegistry(), "Animal_AI", ai);
     ASSERT_EQ(found.size(), radius > 0.0f ? 0u : 1u);
     if (!found.empty()) {
       EXPECT_EQ(found[0].path, "RangeRadius");

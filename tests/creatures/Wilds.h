@@ -6,7 +6,6 @@
 #include "creatures/MultipleKill.h"
 
 #include "support/ContentScene.h"
-#include "support/LogLines.h"
 #include "support/GameFixture.h"
 
 #include "platform/nav/NavMeshAgent.h"
