@@ -2,8 +2,8 @@
 
 #include "audio/RegisterAudio.h"
 #include "camera/RegisterCamera.h"
-#include "checks/RegisterChecks.h"
 #include "creatures/RegisterCreatures.h"
+#include "checks/RegisterChecks.h"
 #include "frontend/RegisterFrontend.h"
 #include "guidance/RegisterGuidance.h"
 #include "monetisation/RegisterMonetisation.h"

@@ -6,7 +6,8 @@
 namespace game {
 
 void AutoAnimalInput::reflect(platform::Reflector<AutoAnimalInput>& r) {
-  r.field("AnimalInputStatus", &AutoAnimalInput::AnimalInputStatus)
+  r.describe("Switches the horse's AnimalInput on or off when the scene starts.")
+      .field("AnimalInputStatus", &AutoAnimalInput::AnimalInputStatus)
       .field("PlayerInputStatus", &AutoAnimalInput::PlayerInputStatus)
       .field("Animalinput", &AutoAnimalInput::Animalinput)
       .field("Playerinput", &AutoAnimalInput::Playerinput);

@@ -10,7 +10,8 @@ namespace game {
 using platform::Vec3;
 
 void CameraController::reflect(platform::Reflector<CameraController>& r) {
-  r.instance(&CameraController::Static)
+  r.describe("The gameplay follow camera: it keeps followPosition from its target in the target's own frame and looks at it.")
+      .instance(&CameraController::Static)
       .field("target", &CameraController::target)
       .field("lookAtOffset", &CameraController::lookAtOffset)
       .field("followPosition", &CameraController::followPosition)

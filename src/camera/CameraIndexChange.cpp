@@ -9,10 +9,11 @@
 namespace game {
 
 void CameraIndexChange::reflect(platform::Reflector<CameraIndexChange>& r) {
-  r.field("cameras", &CameraIndexChange::cameras)
+  r.describe("Goes round its cameras, one on at a time: the key C or a button calling changeCamera.")
+      .field("cameras", &CameraIndexChange::cameras)
       .field("currentCameraIndex", &CameraIndexChange::currentCameraIndex)
       .op("changeCamera", &CameraIndexChange::changeCamera)
-      .rule([](const CameraIndexChange& c, std::vector<platform::RuleFinding>& out) {
+      .rule("every entry of cameras names a camera (warning)", [](const CameraIndexChange& c, std::vector<platform::RuleFinding>& out) {
         for (std::size_t i = 0; i < c.cameras.size(); ++i)
           if (!c.cameras[i]) out.push_back({"cameras/" + std::to_string(i), "names no camera", true});
       });

@@ -6,7 +6,8 @@
 namespace game {
 
 void CustomInputForATV::reflect(platform::Reflector<CustomInputForATV>& r) {
-  r.field("StartPosition", &CustomInputForATV::StartPosition).op("OnReposition", &CustomInputForATV::OnReposition);
+  r.describe("OnReposition (for a button) puts an object back on StartPosition.")
+      .field("StartPosition", &CustomInputForATV::StartPosition).op("OnReposition", &CustomInputForATV::OnReposition);
 }
 
 void CustomInputForATV::OnReposition(platform::GameObject* _transform) {

@@ -17,7 +17,8 @@ constexpr float kSmallestW = 1e-4f;
 }  // namespace
 
 void CustomLookAt::reflect(platform::Reflector<CustomLookAt>& r) {
-  r.field("target", &CustomLookAt::target)
+  r.describe("Turns its object toward a target with its pitch kept in [xMin, xMax] and its heading in [yMin, yMax].")
+      .field("target", &CustomLookAt::target)
       .field("speed", &CustomLookAt::speed)
       .field("xMin", &CustomLookAt::xMin)
       .field("xMax", &CustomLookAt::xMax)

@@ -8,7 +8,8 @@
 namespace game {
 
 void HingeJointConnection::reflect(platform::Reflector<HingeJointConnection>& r) {
-  r.field("Objects", &HingeJointConnection::Objects);
+  r.describe("Links its children into a chain of hinge joints when the scene starts: each child's joint holds the next child's body.")
+      .field("Objects", &HingeJointConnection::Objects);
 }
 
 void HingeJointConnection::onStart() {

@@ -17,7 +17,8 @@ void IKPointsClass::reflect(platform::Reflector<IKPointsClass>& r) {
 }
 
 void IKControl::reflect(platform::Reflector<IKControl>& r) {
-  r.field("playerState", &IKControl::playerState)
+  r.describe("On a character beside its Animator: holds the Gun item in the pose of its state and puts the hands on the item's grip points.")
+      .field("playerState", &IKControl::playerState)
       .field("animator", &IKControl::animator)
       .field("Gun", &IKControl::Gun)
       .field("ikActive", &IKControl::ikActive)
@@ -25,7 +26,7 @@ void IKControl::reflect(platform::Reflector<IKControl>& r) {
       .field("ClassNum", &IKControl::ClassNum)
       .field("IKPoints", &IKControl::IKPoints)
       .field("player", &IKControl::player)
-      .rule([](const IKControl& c, std::vector<platform::RuleFinding>& out) {
+      .rule("IKPoints: one entry for locomotion and one for aiming (warning)", [](const IKControl& c, std::vector<platform::RuleFinding>& out) {
         if (c.IKPoints.size() < 2)
           out.push_back({"IKPoints",
                          fmt::format("has {} entries; locomotion and aiming need one each", c.IKPoints.size()),

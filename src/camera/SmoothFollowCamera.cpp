@@ -10,7 +10,8 @@ using platform::Vec3;
 namespace math = platform::math;
 
 void SmoothFollowCamera::reflect(platform::Reflector<SmoothFollowCamera>& r) {
-  r.field("target", &SmoothFollowCamera::target)
+  r.describe("A chase camera trailing distance behind and height above its target, easing its heading the short way.")
+      .field("target", &SmoothFollowCamera::target)
       .field("distance", &SmoothFollowCamera::distance)
       .field("height", &SmoothFollowCamera::height)
       .field("heightDamping", &SmoothFollowCamera::heightDamping)

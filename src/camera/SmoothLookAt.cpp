@@ -7,7 +7,9 @@
 namespace game {
 
 void SmoothLookAt::reflect(platform::Reflector<SmoothLookAt>& r) {
-  r.field("Distance", &SmoothLookAt::Distance).field("target", &SmoothLookAt::target);
+  r.describe("Turns its object smoothly toward a target.")
+      .field("Distance", &SmoothLookAt::Distance)
+      .field("target", &SmoothLookAt::target);
 }
 
 void SmoothLookAt::onUpdate() {

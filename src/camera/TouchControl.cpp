@@ -12,7 +12,8 @@ namespace game {
 namespace math = platform::math;
 
 void TouchControl::reflect(platform::Reflector<TouchControl>& r) {
-  r.field("rotationSpeed", &TouchControl::rotationSpeed)
+  r.describe("On a display model with AutoSpin and a collider: a finger drags it round; its spin comes back 4 s after the release.")
+      .field("rotationSpeed", &TouchControl::rotationSpeed)
       .field("lerpSpeed", &TouchControl::lerpSpeed)
       .field("theSpeed", &TouchControl::theSpeed)
       .field("avgSpeed", &TouchControl::avgSpeed)

@@ -7,7 +7,8 @@
 namespace game {
 
 void adjustSlope::reflect(platform::Reflector<adjustSlope>& r) {
-  r.field("originOffset", &adjustSlope::originOffset)
+  r.describe("Leans its object with the ground (layer \"Default\") under it, its heading kept.")
+      .field("originOffset", &adjustSlope::originOffset)
       .field("maxRayDist", &adjustSlope::maxRayDist)
       .field("slopeRotChangeSpeed", &adjustSlope::slopeRotChangeSpeed);
 }

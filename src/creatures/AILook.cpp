@@ -14,7 +14,8 @@ constexpr float kUnbounded = 2147483648.0f;  // any object qualifies
 }  // namespace
 
 void AILook::reflect(platform::Reflector<AILook>& r) {
-  r.field("TargetTag", &AILook::TargetTag)
+  r.describe("Turns its object (a head) toward the nearest object with one of its tags, in the physics step.")
+      .field("TargetTag", &AILook::TargetTag)
       .field("target", &AILook::target)
       .field("timeAIattack", &AILook::timeAIattack);
 }

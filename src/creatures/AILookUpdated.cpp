@@ -8,7 +8,8 @@
 namespace game {
 
 void AILookUpdated::reflect(platform::Reflector<AILookUpdated>& r) {
-  r.field("TargetTag", &AILookUpdated::TargetTag)
+  r.describe("Turns its object toward the nearest object with one of its tags within Distance, every frame.")
+      .field("TargetTag", &AILookUpdated::TargetTag)
       .field("Distance", &AILookUpdated::Distance)
       .field("target", &AILookUpdated::target);
 }

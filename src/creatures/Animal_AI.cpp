@@ -19,7 +19,8 @@ using platform::GameObject;
 using platform::Vec3;
 
 void Animal_AI::reflect(platform::Reflector<Animal_AI>& r) {
-  r.field("AIState", &Animal_AI::AIState)
+  r.describe("A wild animal roaming the navigation mesh: an innocent one runs for the \"SafPoint\" when the rider comes near, a dangerous one chases the object tagged \"Animal\".")
+      .field("AIState", &Animal_AI::AIState)
       .field("AIBehavior", &Animal_AI::AIBehavior)
       .field("Player", &Animal_AI::Player)
       .field("SafePoint", &Animal_AI::SafePoint)
@@ -36,7 +37,7 @@ void Animal_AI::reflect(platform::Reflector<Animal_AI>& r) {
       .field("myNavAgent", &Animal_AI::myNavAgent)
       .field("RangeRadius", &Animal_AI::RangeRadius)
       .op("GetRelax", &Animal_AI::GetRelax)
-      .rule([](const Animal_AI& a, std::vector<platform::RuleFinding>& out) {
+      .rule("RangeRadius above 0 (warning)", [](const Animal_AI& a, std::vector<platform::RuleFinding>& out) {
         if (a.RangeRadius <= 0.0f)
           out.push_back({"RangeRadius",
                          fmt::format("is {}: the animal finds no roaming point and heads for the world origin",

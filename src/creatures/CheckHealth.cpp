@@ -14,7 +14,8 @@
 namespace game {
 
 void CheckHealth::reflect(platform::Reflector<CheckHealth>& r) {
-  r.field("health", &CheckHealth::health)
+  r.describe("Beside Animal_AI: each attack collider's hit costs 10 health; at 0 or below the animal dies once and completes the level or counts toward its MultipleKill.")
+      .field("health", &CheckHealth::health)
       .field("isOnce", &CheckHealth::isOnce)
       .field("DoMultipleKill", &CheckHealth::DoMultipleKill)
       .field("deathSound", &CheckHealth::deathSound)

@@ -8,7 +8,8 @@
 namespace game {
 
 void FollowMe::reflect(platform::Reflector<FollowMe>& r) {
-  r.field("minDistance", &FollowMe::minDistance)
+  r.describe("A companion animal that follows the horse (tagged \"Player\", or \"Animal\" without StorMode) on the navigation mesh and idles when close.")
+      .field("minDistance", &FollowMe::minDistance)
       .field("count", &FollowMe::count)
       .field("target", &FollowMe::target)
       .field("navMeshAgent", &FollowMe::navMeshAgent)

@@ -7,7 +7,8 @@
 namespace game {
 
 void MultipleKill::reflect(platform::Reflector<MultipleKill>& r) {
-  r.instance(&MultipleKill::instance)
+  r.describe("A kill goal: as many kills as its object has children (the animals to hunt); the last completes the level.")
+      .instance(&MultipleKill::instance)
       .field("KillCount", &MultipleKill::KillCount)
       .op("OnKill", &MultipleKill::OnKill);
 }

@@ -13,7 +13,8 @@
 namespace game {
 
 void StagAI::reflect(platform::Reflector<StagAI>& r) {
-  r.field("Agent", &StagAI::Agent)
+  r.describe("A scare creature: idle until the rider enters its trigger, then it screams, shakes the device, walks to the ground under the camera and vanishes there.")
+      .field("Agent", &StagAI::Agent)
       .field("Player", &StagAI::Player)
       .field("AnimObj", &StagAI::AnimObj)
       .field("ScaryScrem", &StagAI::ScaryScrem)

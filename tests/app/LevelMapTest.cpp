@@ -84,9 +84,9 @@ app::SessionSettings settings() {
 }
 
 TEST(LevelMap, EachGameplaySceneDrawsItsLevelsAndTheRideThroughThem) {
-  // Free ride and the story missions have a fourth level; the equestrian mode three.
+  // Free ride has five levels, the story missions four, the equestrian mode three.
   const std::vector<std::pair<std::string, std::size_t>> scenes{
-      {"08_GamePlay", 4u}, {"09_StoryMode", 4u}, {"10_EquestrainMode", 3u}};
+      {"08_GamePlay", 5u}, {"09_StoryMode", 4u}, {"10_EquestrainMode", 3u}};
   for (const auto& [scene, levels] : scenes) {
     SCOPED_TRACE(scene);
     std::string svg, error;
