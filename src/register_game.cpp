@@ -1,6 +1,7 @@
 #include "register_game.h"
 
 #include "audio/RegisterAudio.h"
+#include "camera/RegisterCamera.h"
 #include "creatures/RegisterCreatures.h"
 #include "checks/RegisterChecks.h"
 #include "effects/RegisterEffects.h"
@@ -22,6 +23,7 @@ void register_game(platform::Registry& registry) {
   game::register_guidance(registry);
   game::register_tutorials(registry);
   game::register_creatures(registry);
+  game::register_camera(registry);
   game::register_checks(registry);
   game::register_effects(registry);
 }

@@ -201,9 +201,11 @@ void ScriptedPlayer::update() {
   if (gm->gameStatus != GameStatus::GamePlaying) return;
   if (!chatsDone(now)) return;
   GameObject* me = rider();
+  if (!me) return;
+  strikeWithinReach(world(), *me);
+  if (hunter_.update(*me, [&](const Vec3& target) { steerTowards(*me, target); })) return;
   GameObject* goal = objective();
-  if (me) strikeWithinReach(world(), *me);
-  if (!me || !goal) return;
+  if (!goal) return;
   if (pathTarget_.get() != goal) {
     pathTarget_ = platform::Ref<GameObject>(goal);
     path_.clear();

@@ -4,6 +4,7 @@
 // navigation path, reads each chat message before stepping on with Space and takes the
 // dialog buttons, until the level is won; then it goes on with the next level.
 
+#include "horse-game/Hunter.h"
 #include "horse-game/ShopWalker.h"
 
 #include "platform/core/Math.h"
@@ -77,6 +78,7 @@ class ScriptedPlayer {
   std::vector<platform::Vec3> path_;
   std::size_t corner_ = 0;
   std::unique_ptr<MenuWalker> menus_;
+  Hunter hunter_;
 };
 
 }  // namespace app

@@ -84,14 +84,14 @@ app::SessionSettings settings() {
 }
 
 TEST(LevelMap, EachGameplaySceneDrawsItsLevelsAndTheRideThroughThem) {
-  // Free ride and the story missions have a fourth level; the equestrian mode three.
+  // Free ride has five levels, the story missions four, the equestrian mode three.
   // The areas creatures keep to: the free ride's drones, the story missions' wolves.
   struct Scene {
     std::string name;
     std::size_t levels;
     const char* area;
   };
-  const std::vector<Scene> scenes{{"08_GamePlay", 4u, "<title>Drone1: flies</title>"},
+  const std::vector<Scene> scenes{{"08_GamePlay", 5u, "<title>Drone1: flies</title>"},
                                   {"09_StoryMode", 4u, "<title>Wolf1: wanders</title>"},
                                   {"10_EquestrainMode", 3u, nullptr}};
   for (const auto& [scene, levels, area] : scenes) {

@@ -31,8 +31,8 @@ TEST(ScenarioLook, PositionsRotationsScalesAndColoursReadWithATolerance) {
       "frames 2\n"
       "expect Horse.position ~= 0 0.05 -20\n"
       "expect Horse.position.z < -19\n"
-      "expect \"Main Camera.rotation.x\" ~= 38.05 0.1\n"
-      "expect \"Main Camera.rotation\" ~= 398 360 -720\n"  // the short way round
+      "expect Ground.rotation.x ~= 0.05 0.1\n"
+      "expect Ground.rotation ~= 360 360 -720\n"  // the short way round
       "expect Ground.color ~= 0.35 0.55 0.25 1\n"
       "expect Ground.color[0].g ~= 0.5 0.06\n"
       "expect Canvas/Fader.alpha == 0\n"

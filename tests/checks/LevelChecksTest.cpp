@@ -150,7 +150,7 @@ TEST(LevelChecks, EachBrokenCopyGivesOneFindingNamingTheObject) {
         {"scenes/08_GamePlay.json", R"("Free ride: the meadow and the far gate, against the clock.",)",
          R"("Free ride: the meadow and the far gate, against the clock.")"}},
        "(GameManager)",
-       "gameManager.StoryTxt: has 3 entries but the level table has 4"},
+       "gameManager.StoryTxt: has 4 entries but the level table has 5"},
       {"an unknown enum member",
        {{"scenes/09_StoryMode.json", R"("gameMode": "StoryMode")", R"("gameMode": "StoryMod")"}},
        "",

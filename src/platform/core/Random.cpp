@@ -24,6 +24,16 @@ float Random::value() {
 
 float Random::range(float a, float b) { return a + (b - a) * value(); }
 
+glm::vec3 Random::insideUnitSphere() {
+  // Rejection keeps the spread even; a draw is taken about twice on average.
+  for (;;) {
+    const float x = range(-1.0f, 1.0f);
+    const float y = range(-1.0f, 1.0f);
+    const float z = range(-1.0f, 1.0f);
+    if (x * x + y * y + z * z <= 1.0f) return {x, y, z};
+  }
+}
+
 int Random::range(int a, int b) {
   if (b <= a) return a;
   const auto span = static_cast<std::uint32_t>(static_cast<std::int64_t>(b) - a);

@@ -1,6 +1,8 @@
 #pragma once
 // Seeded per world so runs are reproducible.
 
+#include <glm/vec3.hpp>
+
 #include <cstdint>
 
 namespace platform {
@@ -15,6 +17,9 @@ class Random {
   // An integer in [a, b): b never comes out; [a, a) gives a.
   int range(int a, int b);
   float value();  // [0, 1]
+  // A point of the unit ball, evenly spread: its length is at most 1, and, like the ends
+  // of a float range, the surface itself may come out. Each axis is a float in [-1, 1].
+  glm::vec3 insideUnitSphere();
   std::uint32_t next();
 
  private:

@@ -7,6 +7,7 @@
 #include "platform/core/World.h"
 #include "platform/nav/NavSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -62,6 +63,11 @@ void NavMeshAgent::applySettings() {
     motor_.setSettings(s);
   }
   motor_.setStopped(isStopped);
+}
+
+float NavMeshAgent::remainingDistance() const {
+  const float left = motor_.remainingDistance();
+  return motor_.arrived() ? std::min(left, motor_.settings().stoppingDistance) : left;
 }
 
 bool NavMeshAgent::setDestination(const Vec3& target) {

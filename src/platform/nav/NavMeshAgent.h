@@ -45,8 +45,10 @@ class NavMeshAgent : public Component, public Mover {
   // agent or the destination is not near the mesh.
   bool setDestination(const Vec3& target);
   Vec3 destination() const { return motor_.destination(); }  // as asked for
-  // Length of the path still ahead; 0 without a path.
-  float remainingDistance() const { return motor_.remainingDistance(); }
+  // Length of the path still ahead; 0 without a path. Once the agent has arrived it is
+  // at most the stopping distance: the motor settles within a hair of it on either side,
+  // and callers learn of the arrival by comparing the two.
+  float remainingDistance() const;
   bool hasPath() const { return motor_.hasPath(); }
   bool pathPending() const { return false; }
   bool isPathPartial() const { return motor_.pathStatus() == nav::AgentPathStatus::Partial; }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -32,6 +33,22 @@ TEST(Random, FloatRangeStaysInsideBothEndsAndSeedsRepeat) {
     ASSERT_LE(v, 2.0f);
     ASSERT_EQ(v, b.range(1.0f, 2.0f));
   }
+}
+
+TEST(Random, PointsInsideTheUnitSphereStayWithinLengthOneFillEveryOctantAndRepeat) {
+  Random a(11), b(11);
+  std::set<int> octants;
+  float longest = 0.0f;
+  for (int i = 0; i < 4000; ++i) {
+    const glm::vec3 p = a.insideUnitSphere();
+    const float length = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+    ASSERT_LE(length, 1.0f + 1e-6f);
+    longest = std::max(longest, length);
+    octants.insert((p.x < 0 ? 1 : 0) | (p.y < 0 ? 2 : 0) | (p.z < 0 ? 4 : 0));
+    ASSERT_EQ(p, b.insideUnitSphere());
+  }
+  EXPECT_EQ(octants.size(), 8u);
+  EXPECT_GT(longest, 0.99f);  // spread to the surface, not squeezed toward the centre
 }
 
 TEST(Math, LerpClampsAndAngleLerpTakesTheShortArc) {

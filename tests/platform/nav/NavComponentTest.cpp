@@ -153,6 +153,23 @@ TEST(NavComponents, AnAgentWalksInTheFrameLoopAndArrivesWithinItsStoppingDistanc
   EXPECT_LT(glm::length(level.agent->velocity()), 1e-3f);
 }
 
+TEST(NavComponents, AnArrivedAgentReportsNoMoreLeftThanItsStoppingDistance) {
+  // Game code asks "remaining <= stopping" to learn that an agent is there; the motor
+  // settles within a hair of the stopping distance, on either side of it.
+  for (float stopping : {0.5f, 1.0f, 1.8f, 3.0f}) {
+    for (const Vec3 target : {Vec3(6, 0, 0), Vec3(-6, 0, 7), Vec3(5, 0, -8)}) {
+      SCOPED_TRACE(::testing::Message() << stopping << " to " << target.x << ", " << target.z);
+      Level level;
+      level.agent->stoppingDistance = stopping;
+      level.agent->acceleration = 40.0f;
+      ASSERT_TRUE(level.agent->setDestination(target));
+      level.world.run(8.0);
+      EXPECT_LE(level.agent->remainingDistance(), level.agent->stoppingDistance);
+      EXPECT_NEAR(level.agent->remainingDistance(), stopping, 0.05f);
+    }
+  }
+}
+
 TEST(NavComponents, ADisabledAgentNeitherMovesNorTakesADestination) {
   Level level;
   ASSERT_TRUE(level.agent->setDestination({6, 0, 6}));
