@@ -47,12 +47,15 @@ bool Hunter::update(GameObject& rider, const Steer& steer) {
   if (!alive(prey_.get())) {
     GameObject* next = nearestPrey(*goal, here);
     if (!next) return false;
+    game::CheckHealth* first = alive(next);
+    if (!first) return false;
     prey_ = platform::Ref<GameObject>(next);
-    lastHealth_ = alive(next)->health;
+    lastHealth_ = first->health;
     backingOff_ = false;
   }
   GameObject* prey = prey_.get();
   game::CheckHealth* health = alive(prey);
+  if (!prey || !health) return false;
   const Vec3 at = prey->transform().position();
   if (health->health < lastHealth_) {
     // A hit: the hoof has to leave the animal's reach before it can land another.

@@ -1,5 +1,11 @@
 #include "horse-game/LevelMap.h"
 
+// GCC 12 at -O3 reports a std::string append inlined here as an overlapping memcpy of
+// 2^63 bytes (-Wrestrict); it is a known false positive of that version.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+
 #include "horse-game/ScriptedPlayer.h"
 
 #include "checks/LevelObjectives.h"
