@@ -84,17 +84,19 @@ app::SessionSettings settings() {
 }
 
 TEST(LevelMap, EachGameplaySceneDrawsItsLevelsAndTheRideThroughThem) {
-  // Free ride has five levels, the story missions four, the equestrian mode three.
+  // Free ride has five levels, the story missions ten, the equestrian mode three.
   // The areas creatures keep to: the free ride's drones, the story missions' wolves.
+  // Checkpoints: the farm's trail of level 3, and the story's marks in the woods.
   struct Scene {
     std::string name;
     std::size_t levels;
     const char* area;
+    std::size_t checkpoints;
   };
-  const std::vector<Scene> scenes{{"08_GamePlay", 5u, "<title>Drone1: flies</title>"},
-                                  {"09_StoryMode", 4u, "<title>Wolf1: wanders</title>"},
-                                  {"10_EquestrainMode", 3u, nullptr}};
-  for (const auto& [scene, levels, area] : scenes) {
+  const std::vector<Scene> scenes{{"08_GamePlay", 5u, "<title>Drone1: flies</title>", 3u},
+                                  {"09_StoryMode", 10u, "<title>Wolf1: wanders</title>", 8u},
+                                  {"10_EquestrainMode", 3u, nullptr, 3u}};
+  for (const auto& [scene, levels, area, checkpoints] : scenes) {
     SCOPED_TRACE(scene);
     std::string svg, error;
     ASSERT_TRUE(app::drawLevelMap(settings(), {scene}, svg, error)) << error;
@@ -104,7 +106,7 @@ TEST(LevelMap, EachGameplaySceneDrawsItsLevelsAndTheRideThroughThem) {
     EXPECT_EQ(count(svg, "<g id=\"level"), levels);
     EXPECT_EQ(count(svg, "class=\"ride\""), levels);
     EXPECT_EQ(count(svg, "won after"), levels);
-    EXPECT_EQ(count(svg, "class=\"checkpoint\""), 3u) << "the trail of level 3";
+    EXPECT_EQ(count(svg, "class=\"checkpoint\""), checkpoints);
     EXPECT_EQ(count(svg, "class=\"start\""), levels);
     EXPECT_NE(svg.find("<title>Barn</title>"), std::string::npos) << "a solid collider";
     EXPECT_NE(svg.find("<title>Levels/Level1/RideToTheBarn/BarnZone</title>"), std::string::npos) << "a zone";
@@ -131,8 +133,8 @@ TEST(LevelMap, OneLevelAndTheMistakesOfTheRequest) {
   EXPECT_EQ(count(svg, "<g id=\"level"), 1u);
   EXPECT_NE(svg.find("<g id=\"level2\""), std::string::npos);
   EXPECT_EQ(count(svg, "class=\"ride\""), 0u);
-  EXPECT_FALSE(app::drawLevelMap(settings(), {"09_StoryMode", 7}, svg, error));
-  EXPECT_EQ(error, "scene '09_StoryMode' has 4 levels; there is no level 7");
+  EXPECT_FALSE(app::drawLevelMap(settings(), {"09_StoryMode", 11}, svg, error));
+  EXPECT_EQ(error, "scene '09_StoryMode' has 10 levels; there is no level 11");
   EXPECT_FALSE(app::drawLevelMap(settings(), {"Moon"}, svg, error));
   EXPECT_EQ(error, "scene 'Moon' is not in the catalogue");
 }
