@@ -205,6 +205,7 @@ void ScriptedPlayer::update() {
   }
   if (gm->gameStatus != GameStatus::GamePlaying) return;
   if (!chatsDone(now)) return;
+  if (remount_.update(world())) return;
   GameObject* me = rider();
   if (!me) return;
   strikeWithinReach(world(), *me);
