@@ -484,7 +484,7 @@ void ReplayRun::emitDigest() {
   pending_.reset();
   if (recording_)
     line(fmt::format("{} digest {}", frame, hex(digest)));
-  else if (check_)
+  else if (check_ && !tape_.digests.empty())
     compare(frame, digest);
 }
 
