@@ -135,6 +135,7 @@ int play(const std::string& contentDir, const std::string& dataDir, bool fresh, 
   if (session.quitRequested()) std::cout << "the game quit\n";
   std::cout << "levels won: " << player.levelsWon() << ", failed: " << player.levelsFailed()
             << ", Level_Number: " << session.prefs().getInt("Level_Number") << "\n";
+  if (replay && !replay->recording()) return 0;  // played as recorded (and checked, if asked)
   return player.levelsWon() >= levels || session.quitRequested() ? 0 : 1;
 }
 
