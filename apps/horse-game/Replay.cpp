@@ -307,6 +307,19 @@ bool parseTape(const std::string& name, std::string_view text, ReplayTape& tape,
       std::string_view value;
       const std::string_view key = firstWord(rest, value);
       if (key.empty()) return fail("option takes a name and a value");
+      // The same bounds as the command line's.
+      const struct {
+        std::string_view name;
+        int low, high;
+      } bounds[] = {{"mode", 0, 3}, {"level", 0, 10}, {"levels", 1, 100}, {"auto", 0, 1}};
+      for (const auto& b : bounds) {
+        int v = 0;
+        if (key == b.name && (!parseNumber(value, v) || v < b.low || v > b.high))
+          return fail(fmt::format("option {} takes a whole number from {} to {}", b.name, b.low, b.high));
+      }
+      double minutes = 0.0;
+      if (key == "max-minutes" && (!parseNumber(value, minutes) || !(minutes > 0.0 && minutes <= 1e6)))
+        return fail("option max-minutes takes a number of minutes above 0");
       tape.options.emplace_back(std::string(key), std::string(value));
     } else if (word == "service") {
       if (rest.find('=') == std::string_view::npos) return fail("service takes KEY=VALUE");
@@ -504,7 +517,7 @@ void ReplayRun::compare(std::uint64_t frame, std::uint64_t digest) {
   difference_ = fmt::format("the timeline differs from frame {}", std::min(wantFrame, frame));
 }
 
-float ReplayRun::feed(platform::World& world) {
+std::optional<float> ReplayRun::feed(platform::World& world) {
   const std::uint64_t frame = nextFrame();
   auto& driver = world.system<platform::InputSystem>().driver();
   while (nextEvent_ < tape_.events.size() && tape_.events[nextEvent_].frame <= frame) {
@@ -525,8 +538,8 @@ float ReplayRun::feed(platform::World& world) {
   }
   while (nextDelta_ < tape_.deltas.size() && tape_.deltas[nextDelta_].first < frame) ++nextDelta_;
   if (tape_.realFrames && nextDelta_ < tape_.deltas.size() && tape_.deltas[nextDelta_].first == frame)
-    return std::max(tape_.deltas[nextDelta_].second, 0.0f);
-  return 0.0f;
+    return tape_.deltas[nextDelta_].second;
+  return std::nullopt;
 }
 
 bool ReplayRun::over() const {
@@ -620,10 +633,10 @@ int replayWindowHeadless(ReplayRun& run, const std::filesystem::path& contentDir
   const std::uint64_t last = tape.lastFrame();
   while (run.frames() < last && !run.over() && !session.quitRequested()) {
     platform::World& world = session.world();
-    const float delta = run.feed(world);
+    const std::optional<float> delta = run.feed(world);
     if (player && !run.playerStopped()) player->update();
-    if (delta > 0.0f)
-      world.step(delta);
+    if (delta)
+      world.step(*delta);
     else
       world.step();
     session.printNewEntries(out);

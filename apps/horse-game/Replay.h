@@ -125,8 +125,8 @@ class ReplayRun {
   void recordEvent(std::string_view what);
 
   // Playback: queues the next frame's recorded input into the world and gives the
-  // frame's length in seconds (0: the world's fixed one).
-  float feed(platform::World& world);
+  // frame's recorded length in seconds (none: the world's fixed one).
+  std::optional<float> feed(platform::World& world);
   // True once the playback has run what it should, or found a difference.
   bool over() const;
   // The scripted player of the recording played no more from this frame on.

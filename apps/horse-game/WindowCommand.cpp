@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 namespace app {
@@ -132,13 +133,13 @@ bool WindowRun::frame() {
   window::PanelState& panel = window_->panel();
   const bool fixed = options_.frames > 0;
   const auto simStart = Clock::now();
-  float recorded = 0.0f;
+  std::optional<float> recorded;
   if (!over_ && (!panel.paused || panel.stepOnce)) {
     panel.stepOnce = false;
-    recorded = playing ? replay->feed(world) : 0.0f;
+    if (playing) recorded = replay->feed(world);
     if (player_ && !(playing && replay->playerStopped())) player_->update();
-    if (recorded > 0.0f) {
-      world.step(recorded);
+    if (recorded) {
+      world.step(*recorded);
     } else if (fixed || playing) {
       world.step();
     } else {
@@ -156,9 +157,9 @@ bool WindowRun::frame() {
   window_->render(world);
   if (fixed && framesRun_ >= options_.frames) over_ = true;
 
-  if (playing && !fixed && !over_ && recorded > 0.0f) {
+  if (playing && !fixed && !over_ && recorded) {
     // A replay shows its frames at the pace they were recorded.
-    const double wait = start + static_cast<double>(recorded) - now();
+    const double wait = start + static_cast<double>(*recorded) - now();
     if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
   } else if (!fixed && !over_) {
     // Vsync is not there on every driver (not under Xvfb): hold the display's rate.

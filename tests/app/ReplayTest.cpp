@@ -161,6 +161,7 @@ TEST(ReplayTape, ABadLineIsNamedByItsLineAndReason) {
       {head + "store fresh\n4 digest 12ab\n", "t.replay:6: digest takes 16 hexadecimal digits"},
       {head + "store int Coins many\n", "t.replay:5: store takes fresh, empty, or int|float KEY VALUE"},
       {head + "store fresh\nfps 0\n", "t.replay:6: fps takes a number from 1 to 1000"},
+      {head + "option level 11\n", "t.replay:5: option level takes a whole number from 0 to 10"},
       {head, "t.replay:0: the header lacks one of version, content, command, store"},
       {"horse-game replay 1\ncommand rewind\n", "t.replay:2: command 'rewind' is none of play, window, scenario"},
       {head + "store fresh\n| wait 1\n", "t.replay:6: a scenario line before the `scenario` line"},
