@@ -87,6 +87,8 @@ class ReplayProbe final : public platform::System {
     flush();
   }
   int order() const override { return INT_MAX; }
+  // The digest so far, carried from world to world through the run.
+  void setChain(std::uint64_t chain) { chain_ = chain; }
 
   void realtime(platform::World&, double realDelta) override {
     flush();
@@ -110,11 +112,7 @@ class ReplayProbe final : public platform::System {
   platform::Timeline& timeline_;
   ReplayRun& run_;
   std::size_t seen_ = 0;
-  // Carried from world to world through the run (see probeFrame).
   std::uint64_t chain_ = kFnvOffset;
-
- public:
-  void setChain(std::uint64_t chain) { chain_ = chain; }
 };
 
 }  // namespace

@@ -99,7 +99,8 @@ std::string tapeMismatch(const ReplayTape& tape, const std::filesystem::path& co
 
 // One recording or one playback, wired into a run: the command calls prepare() before
 // it builds its session, begin() once it has, feed() before every step it makes (in a
-// playback), and finish() when the run is over.
+// playback), and finish() when the run is over. The worlds of the session report to it
+// until they go, so it must outlive the session.
 class ReplayRun {
  public:
   // Recording into `path`: the tape holds the header the command filled in.

@@ -43,10 +43,14 @@ grep -q "^replay: this replay was recorded against other content" f.out || no "-
 hg scenario "$scenario" --record s.replay > /dev/null || no "scenario --record"
 hg replay s.replay --check > s.out || no "replay --check of a scenario: $(tail -n 3 s.out)"
 
-# A window run stepped headless (no display needed: the offscreen driver).
-if SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy hg window --help > /dev/null 2>&1; then
-  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy hg window --fresh --auto --frames 600 --mute --record w.replay \
-    > w.out 2>&1 || no "window --record: $(tail -n 2 w.out)"
+# A window run stepped headless (no display needed: the offscreen driver). The GL
+# driver keeps a few allocations for the life of the process, and is unloaded before
+# the leak checker could name them: under the sanitizers that one run goes unchecked
+# for leaks (the window's own code is leak-checked by the window tests).
+if hg window --help > /dev/null 2>&1; then
+  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    hg window --fresh --auto --frames 600 --mute --record w.replay > w.out 2>&1 ||
+    no "window --record: $(tail -n 2 w.out)"
   hg replay w.replay --check > wr.out || no "replay --check of a window run: $(tail -n 3 wr.out)"
 fi
 
