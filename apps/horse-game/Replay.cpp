@@ -74,9 +74,10 @@ std::string storeDigestOf(const platform::Prefs& prefs) {
   return hex(h);
 }
 
-// Folds the world's new timeline entries into its replay's digest: at the end of each
-// frame, and at the start of the next step for what came between frames (the scripted
-// player's clicks, say). Runs last in every phase.
+// Folds the world's new timeline entries into its replay's digest. A frame's share is
+// what came after the end of the frame before (the scripted player's clicks, say, and
+// what the step's first phase records) up to its own end: at frame N the digest covers
+// everything up to the end of frame N. Runs last in every phase.
 class ReplayProbe final : public platform::System {
  public:
   ReplayProbe(platform::World& world, ReplayRun& run)
@@ -91,8 +92,8 @@ class ReplayProbe final : public platform::System {
   void setChain(std::uint64_t chain) { chain_ = chain; }
 
   void realtime(platform::World&, double realDelta) override {
-    flush();
     run_.stepped();
+    flush();
     run_.probeDelta(run_.frames(), static_cast<float>(realDelta));
   }
   void endFrame(platform::World&) override { flush(); }
@@ -247,23 +248,18 @@ bool parseTape(const std::string& name, std::string_view text, ReplayTape& tape,
     error = fmt::format("{}:{}: {}", name, lineNo, why);
     return false;
   };
-  std::size_t pos = 0;
-  while (pos <= text.size()) {
-    const auto nl = text.find('\n', pos);
-    std::string_view l = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
-    pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
-    ++lineNo;
+  const auto readLine = [&](std::string_view l) -> bool {
     if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
     if (l.starts_with("| ") || l == "|") {
       if (tape.scenarioName.empty()) return fail("a scenario line before the `scenario` line");
       tape.scenarioText += std::string(l.size() > 2 ? l.substr(2) : std::string_view{}) + "\n";
-      continue;
+      return true;
     }
-    if (l.empty() || l.front() == '#') continue;
+    if (l.empty() || l.front() == '#') return true;
     if (!sawMagic) {
       if (l != "horse-game replay 1") return fail("not a replay (it starts with 'horse-game replay 1')");
       sawMagic = true;
-      continue;
+      return true;
     }
     std::string_view rest;
     const std::string_view word = firstWord(l, rest);
@@ -288,7 +284,7 @@ bool parseTape(const std::string& name, std::string_view text, ReplayTape& tape,
         if (!known) return fail(fmt::format("'{}' is no input or window event", rest));
         tape.events.push_back({frame, std::string(rest)});
       }
-      continue;
+      return true;
     }
     if (word == "version") tape.version = std::string(rest);
     else if (word == "content") tape.content = std::string(rest);
@@ -324,9 +320,9 @@ bool parseTape(const std::string& name, std::string_view text, ReplayTape& tape,
       tape.services.emplace_back(rest);
     } else if (word == "store") {
       sawStore = true;
-      if (rest == "fresh") continue;
+      if (rest == "fresh") return true;
       if (!tape.store) tape.store.emplace();
-      if (rest == "empty") continue;
+      if (rest == "empty") return true;
       std::string_view keyValue;
       const std::string_view kind = firstWord(rest, keyValue);
       std::string_view value;
@@ -355,6 +351,22 @@ bool parseTape(const std::string& name, std::string_view text, ReplayTape& tape,
     } else {
       return fail(fmt::format("unknown line '{}'", l));
     }
+    return true;
+  };
+  std::size_t pos = 0;
+  while (pos <= text.size()) {
+    const auto nl = text.find('\n', pos);
+    const std::string_view l =
+        text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+    pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
+    ++lineNo;
+    if (readLine(l)) continue;
+    // A recording cut short (the program killed mid-write) ends in a broken line
+    // with no newline: the frames before it still play.
+    if (nl != std::string_view::npos || !sawMagic || lineNo < 3) return false;
+    tape.cutLine = true;
+    error.clear();
+    break;
   }
   lineNo = 0;
   if (!sawMagic) return fail("empty: not a replay");
@@ -417,6 +429,8 @@ std::unique_ptr<ReplayRun> ReplayRun::play(ReplayTape tape, bool check, std::uin
   std::unique_ptr<ReplayRun> run(new ReplayRun());
   run->tape_ = std::move(tape);
   run->check_ = check;
+  // A recording cut short is played (and checked) as far as it goes.
+  if (!run->tape_.end && (until == 0 || until > run->tape_.lastFrame())) until = run->tape_.lastFrame();
   run->until_ = until;
   run->out_ = &out;
   return run;
@@ -484,7 +498,7 @@ void ReplayRun::probeDelta(std::uint64_t frame, float delta) {
 
 void ReplayRun::probeFrame(std::uint64_t frame, std::uint64_t digest) {
   chain_ = digest;
-  // One digest a frame: what came between two frames joins the one before.
+  // One digest line a frame.
   if (pending_ && pending_->first != frame) emitDigest();
   pending_ = std::make_pair(frame, digest);
 }
@@ -551,7 +565,11 @@ std::uint64_t ReplayRun::frames() const { return frames_; }
 
 bool ReplayRun::finish(Session& session, std::string& error) {
   if (closed_) return true;
-  if (session.hasWorld()) {
+  // Stopped before the recording's end (at the end, it is the whole run).
+  const bool cut = !recording_ && until_ > 0 && frames_ >= until_ && !(tape_.end && frames_ >= *tape_.end);
+  // A run stopped early ends with its last frame: what a whole run records after that
+  // (held changes, the last printing) is not in the recording at that point.
+  if (session.hasWorld() && !cut) {
     session.timeline().flushChanges();
     // The probe folds what the flush added at the next frame end, which will not come.
     if (auto* probe = session.world().findSystem<ReplayProbe>()) probe->endFrame(session.world());
@@ -570,7 +588,6 @@ bool ReplayRun::finish(Session& session, std::string& error) {
   }
   if (!check_) return true;
   std::ostream& out = *out_;
-  const bool cut = until_ > 0 && frames_ >= until_;
   if (difference_.empty()) {
     // What the recording has beyond the replay's end.
     for (; nextDigest_ < tape_.digests.size(); ++nextDigest_) {

@@ -17,8 +17,8 @@
 //                                  key press|hold|release KEY, axis VALUE NAME,
 //                                  pointer down|move X Y, pointer up [X Y], focus lost,
 //                                  pause, resume, panel edit, player stops
-//   N digest HEX                   the timeline digest so far, after each frame that
-//                                  added entries to it (0: the start, before frame 1)
+//   N digest HEX                   the timeline digest up to the end of frame N, for
+//                                  each frame that added entries to it
 //   end N / store-digest HEX       written when the run is over
 //
 // A recording writes each line as it happens, so a run that crashed still leaves the
@@ -77,6 +77,7 @@ struct ReplayTape {
   std::vector<std::pair<std::uint64_t, float>> deltas;
   std::vector<std::pair<std::uint64_t, std::string>> digests;
   std::optional<std::uint64_t> end;
+  bool cutLine = false;  // the file ended inside a line, which was left out
   std::string storeDigest;
 
   std::string option(std::string_view name, std::string_view absent = {}) const;

@@ -26,6 +26,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -120,8 +121,10 @@ int play(const std::string& contentDir, const std::string& dataDir, bool fresh, 
   }
   if (replay) replay->recordEvent("player stops");
   // Let the won level's dialog and progress show before stopping.
-  if (player.levelsWon() >= levels && !session.quitRequested() && !(replay && replay->over())) {
-    session.world().run(3.0);
+  if (player.levelsWon() >= levels && !session.quitRequested()) {
+    // World::run(3.0)'s frames, one at a time: a replay may stop among them.
+    const auto frames = static_cast<int>(std::ceil(3.0 / static_cast<double>(session.world().realDelta()) - 1e-6));
+    for (int i = 0; i < frames && !(replay && replay->over()); ++i) session.world().step();
   }
   session.finishPrinting(std::cout);
   if (replay && !replay->finish(session, error)) {
@@ -237,6 +240,7 @@ int replayTape(const std::string& contentDir, const std::string& file, bool inWi
     std::cerr << "horse-game replay: a scenario replay runs whole and headless (no --window, no --until)\n";
     return 2;
   }
+  if (tape.cutLine) std::cout << "replay: the file ends inside a line; that line is left out\n";
   if (!tape.end)
     std::cout << "replay: the recording stops short of its last line (the run did not finish); its "
               << tape.lastFrame() << " frames are played\n";

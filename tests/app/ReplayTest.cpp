@@ -172,6 +172,15 @@ TEST(ReplayTape, ABadLineIsNamedByItsLineAndReason) {
     EXPECT_FALSE(app::parseTape("t.replay", c.text, tape, error)) << c.text;
     EXPECT_EQ(error, c.error);
   }
+
+  // A recording killed in the middle of a line: the lines before it still play.
+  app::ReplayTape tape;
+  std::string error;
+  ASSERT_TRUE(app::parseTape("t.replay", head + "store fresh\n3 key hold W\n7 digest 01", tape, error)) << error;
+  EXPECT_TRUE(tape.cutLine);
+  EXPECT_EQ(tape.events.size(), 1u);
+  EXPECT_TRUE(tape.digests.empty());
+  EXPECT_FALSE(tape.end);
 }
 
 TEST(Replay, AScenarioRunPlaysAgainToTheSameTimelineAndAChangedOneIsNamedByItsFrame) {

@@ -24,6 +24,11 @@ grep -q "^replay check: the same timeline and store over" check.out || no "no ch
 hg replay a.replay --until 100 --check > until.out || no "--until 100 --check"
 grep -q "^replay check: the same timeline up to frame 100 " until.out || no "--until: $(grep 'replay check' until.out)"
 
+# A recording cut off mid-line, as a crash leaves it: checked as far as it goes.
+head -c 3000 a.replay > cut.replay
+hg replay cut.replay --check > cut.out || no "a cut recording: $(grep replay cut.out)"
+grep -q "^replay check: the same timeline up to frame " cut.out || no "a cut recording: $(grep replay cut.out)"
+
 # A digest changed by hand: exit 1, naming its frame.
 frame=$(grep ' digest ' a.replay | sed -n 50p | cut -d' ' -f1)
 sed "s/^$frame digest .*/$frame digest 0000000000000000/" a.replay > t.replay
