@@ -21,8 +21,15 @@ hg play --fresh --level 1 --levels 1 --record b.replay > /dev/null || no "the se
 cmp -s a.replay b.replay || no "the same session twice gave different replays"
 hg replay a.replay --check > check.out || no "replay --check of a play session: $(tail -n 3 check.out)"
 grep -q "^replay check: the same timeline and store over" check.out || no "no check line"
-hg replay a.replay --until 100 --check > until.out || no "--until 100 --check"
-grep -q "^replay check: the same timeline up to frame 100 " until.out || no "--until: $(grep 'replay check' until.out)"
+# Stopped at any frame, the run checks as far as it went: the first, one among the
+# closing seconds, and the last.
+end=$(sed -n 's/^end //p' a.replay)
+for until in 1 100 $((end - 1)); do
+  hg replay a.replay --until "$until" --check > until.out || no "--until $until: $(grep 'replay check' until.out)"
+  grep -q "^replay check: the same timeline up to frame $until " until.out || no "--until $until: $(grep 'replay check' until.out)"
+done
+hg replay a.replay --until "$end" --check > until.out || no "--until $end"
+grep -q "^replay check: the same timeline and store over $end frames" until.out || no "--until $end is the whole run"
 
 # A recording cut off mid-line, as a crash leaves it: checked as far as it goes.
 head -c 3000 a.replay > cut.replay
