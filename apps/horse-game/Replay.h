@@ -9,8 +9,9 @@
 //   seed 1 / fps 60                the world's random seed and frame rate
 //   option NAME VALUE              the command's own settings (scene, mode, level, ...)
 //   service KEY=VALUE              the service settings, applied in order
-//   store fresh                    or one `store int KEY VALUE` / `store float KEY VALUE`
-//                                  line per key the store started with
+//   store fresh                    an empty store in memory; or `store empty` (the
+//                                  player's store, with no keys yet), or one
+//                                  `store int|float KEY VALUE` line per key it held
 //   scenario NAME, then "| LINE"   a scenario's own text
 //   frames fixed|real              real: the frame lengths follow as `N delta SECONDS`
 //   N WHAT                         what reached the game before frame N (from 1):
@@ -24,7 +25,7 @@
 // A recording writes each line as it happens, so a run that crashed still leaves the
 // frames before the crash. Lines may be removed by hand; `#` starts a comment.
 //
-// The digest covers every timeline entry (kind, text, frame and game time) in order,
+// The digest covers every timeline entry (kind, text, frame, game and real time) in order,
 // never the printed text, so how a run's output is formatted does not change it.
 
 #include "horse-game/Session.h"
