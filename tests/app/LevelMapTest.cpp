@@ -84,19 +84,20 @@ app::SessionSettings settings() {
 }
 
 TEST(LevelMap, EachGameplaySceneDrawsItsLevelsAndTheRideThroughThem) {
-  // Free ride has five levels, the story missions ten, the equestrian mode three.
+  // Free ride has ten levels, the story missions ten, the equestrian mode three; the
+  // farm's trail of level 3 has three checkpoints, the free ride's survey four more and
+  // the story's marks in the woods five more.
   // The areas creatures keep to: the free ride's drones, the story missions' wolves.
-  // Checkpoints: the farm's trail of level 3, and the story's marks in the woods.
   struct Scene {
     std::string name;
     std::size_t levels;
-    const char* area;
     std::size_t checkpoints;
+    const char* area;
   };
-  const std::vector<Scene> scenes{{"08_GamePlay", 5u, "<title>Drone1: flies</title>", 3u},
-                                  {"09_StoryMode", 10u, "<title>Wolf1: wanders</title>", 8u},
-                                  {"10_EquestrainMode", 3u, nullptr, 3u}};
-  for (const auto& [scene, levels, area, checkpoints] : scenes) {
+  const std::vector<Scene> scenes{{"08_GamePlay", 10u, 7u, "<title>Drone1: flies</title>"},
+                                  {"09_StoryMode", 10u, 8u, "<title>Wolf1: wanders</title>"},
+                                  {"10_EquestrainMode", 3u, 3u, nullptr}};
+  for (const auto& [scene, levels, checkpoints, area] : scenes) {
     SCOPED_TRACE(scene);
     std::string svg, error;
     ASSERT_TRUE(app::drawLevelMap(settings(), {scene}, svg, error)) << error;
