@@ -2,6 +2,7 @@
 
 #include "horse-game/CreaturePlay.h"
 #include "horse-game/MenuWalker.h"
+#include "horse-game/RewardClaim.h"
 #include "horse-game/Session.h"
 
 #include "guidance/CheckPoints.h"
@@ -183,6 +184,7 @@ void ScriptedPlayer::update() {
         ++levelsFailed_;
     }
   }
+  if (answerRewardScreens(world())) return;
   if (now >= nextClick_) {
     nextClick_ = now + 0.5;
     auto dialog = [&](std::size_t i) { return i < gm->Dialogs.size() ? gm->Dialogs[i].get() : nullptr; };
