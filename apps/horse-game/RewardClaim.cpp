@@ -45,8 +45,9 @@ bool answerRewardScreens(platform::World& world) {
       return true;
     }
   }
-  game::LevelCompletePopup* reward = game::LevelCompletePopup::instance.get();
-  if (!reward || !reward->gameObject().activeInHierarchy()) return false;
+  // The popup sets its instance only on its first frame: look for the one on show.
+  game::LevelCompletePopup* reward = world.findObjectOfType<game::LevelCompletePopup>();
+  if (!reward) return false;
   GameObject* claim = reward->ClaimWithRewardBtn.get();
   if (!shown(claim)) return false;
   const game::MovingPointer* pointer = reward->movingPointer.get();
