@@ -37,7 +37,7 @@ int bestZone(GameObject& bar) {
 
 }  // namespace
 
-bool answerRewardScreens(platform::World& world) {
+bool RewardScreens::update(platform::World& world) {
   if (game::RateUs* rate = game::RateUs::instance.get()) {
     GameObject* popup = rate->RateUsPopup.get();
     if (shown(popup)) {
@@ -50,11 +50,17 @@ bool answerRewardScreens(platform::World& world) {
   if (!reward) return false;
   GameObject* claim = reward->ClaimWithRewardBtn.get();
   if (!shown(claim)) return false;
+  const double now = world.time().time;
+  if (popup_.get() != reward) {
+    popup_ = platform::Ref<platform::Component>(reward);
+    since_ = now;
+  }
   const game::MovingPointer* pointer = reward->movingPointer.get();
   GameObject* bar = pointer ? pointer->gameObject().parent() : nullptr;
-  // A bar that does not sweep (no zones) is claimed as it stands.
+  // A bar without zones, or one whose pointer does not reach the best, is claimed as it
+  // stands.
   const int best = bar ? bestZone(*bar) : 0;
-  if (best > 0 && pointer->currentMultiplier < best) return true;
+  if (best > 0 && pointer->currentMultiplier < best && now - since_ < patience) return true;
   if (auto* button = claim->getComponent<platform::Button>()) world.system<platform::UiSystem>().click(*button);
   return true;
 }

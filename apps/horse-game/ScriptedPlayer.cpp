@@ -184,7 +184,7 @@ void ScriptedPlayer::update() {
         ++levelsFailed_;
     }
   }
-  if (answerRewardScreens(world())) return;
+  if (rewards_.update(world())) return;
   if (now >= nextClick_) {
     nextClick_ = now + 0.5;
     auto dialog = [&](std::size_t i) { return i < gm->Dialogs.size() ? gm->Dialogs[i].get() : nullptr; };
