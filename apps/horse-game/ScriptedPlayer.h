@@ -5,7 +5,6 @@
 // dialog buttons, until the level is won; then it goes on with the next level.
 
 #include "horse-game/Hunter.h"
-#include "horse-game/RewardClaim.h"
 #include "horse-game/ShopWalker.h"
 
 #include "platform/core/Math.h"
@@ -28,6 +27,7 @@ namespace app {
 class Session;
 class MenuWalker;
 struct MenuPlan;
+class RewardScreens;
 
 class ScriptedPlayer {
  public:
@@ -66,7 +66,7 @@ class ScriptedPlayer {
 
   Session& session_;
   ShopWalker shop_;
-  RewardScreens rewards_;
+  std::unique_ptr<RewardScreens> rewards_;
   platform::Ref<platform::Component> manager_;  // the gameplay manager of the current attempt
   int levelsWon_ = 0;
   int levelsFailed_ = 0;
