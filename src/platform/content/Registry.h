@@ -116,8 +116,8 @@ struct OpDesc {
   std::string_view enumType;
   const std::vector<std::string>* enumNames = nullptr;
   bool namesScene = false;  // the argument names a scene (text) or is a scene index (int)
-  // Operations of two plain arguments: code and tools (a scenario's `call`) use call2;
-  // a scene event writes the two as a list, decoded by `several` and passed to `call`.
+  // Operations of two arguments are for code and tools (a scenario's `call`); scene
+  // events write the two as a list, decoded by `several` and passed to `call`.
   ArgKind arg2 = ArgKind::None;
   std::function<void(Component&, const Arg&, const Arg&)> call2;
   // An operation of several arguments (arg is Several): the kind of each, in order.

@@ -191,12 +191,15 @@ void checkSceneNames(const CheckedScene& s, const Registry& registry, const Cata
       for (std::size_t i = 0; i < targets.size(); ++i) {
         const EventTarget& e = targets[i];
         if (!e.op || !e.op->namesScene || e.dynamic) continue;
-        // Of two arguments, the scene is the first.
-        const bool listed = e.arg.kind == ArgKind::Several && !e.arg.several.empty();
-        const Arg& scene = listed ? e.arg.several.front() : e.arg;
-        const std::string where = fmt::format("{}[{}].arg{}", f.name, i, listed ? "[0]" : "");
-        if (scene.kind == ArgKind::String) report(where, checkName(scene.s));
-        if (scene.kind == ArgKind::Int) report(where, checkIndex(scene.i));
+        const std::string where = fmt::format("{}[{}].arg", f.name, i);
+        if (e.arg.kind == ArgKind::String) report(where, checkName(e.arg.s));
+        if (e.arg.kind == ArgKind::Int) report(where, checkIndex(e.arg.i));
+        // Of two arguments, written as a list, the scene is the first.
+        if (e.arg.kind == ArgKind::Several && !e.arg.several.empty()) {
+          const Arg& scene = e.arg.several.front();
+          if (scene.kind == ArgKind::String) report(where + "[0]", checkName(scene.s));
+          if (scene.kind == ArgKind::Int) report(where + "[0]", checkIndex(scene.i));
+        }
       }
     }
   });
