@@ -5,6 +5,7 @@
 // dialog buttons, until the level is won; then it goes on with the next level.
 
 #include "horse-game/Hunter.h"
+#include "horse-game/RiderPlay.h"
 #include "horse-game/ShopWalker.h"
 
 #include "platform/core/Math.h"
@@ -81,6 +82,7 @@ class ScriptedPlayer {
   std::size_t corner_ = 0;
   std::unique_ptr<MenuWalker> menus_;
   Hunter hunter_;
+  Remount remount_;
 };
 
 }  // namespace app
