@@ -23,8 +23,7 @@ namespace {
 // Types whose scene is still being written. Remove a name once a bundled scene uses it
 // (the test says so); the list ends empty.
 const std::set<std::string> kWaitingForAScene = {
-    "AutoDeActiveObjects", "AutoSkinnedMesh", "CapsuleCollider", "Collider", "Destroy", "Invoke",
-    "MountDismountLinkedWithObjectives", "PlayerPosition", "SetActiveStatus", "TimeCount", "TimeHandler",
+    "AutoSkinnedMesh", "Collider", "TimeCount", "TimeHandler",
     "stateMachine", "stateMachineAudio", "stateMachineBehavior",
 };
 
