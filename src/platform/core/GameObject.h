@@ -105,11 +105,10 @@ class GameObject final : public Object {
     for (auto& ch : children_) ch->collectInChildren<T>(out, includeInactive);
   }
 
-  World* world_;
-  std::string name_;
-  // Tags come from a small fixed vocabulary: each distinct text is kept once, for
-  // the life of the process, and objects point at it.
-  const std::string* tag_;
+  // The parent and the transform first, side by side: moving an object reads one to
+  // write the other.
+  GameObject* parent_ = nullptr;
+  Transform transform_;
   std::uint8_t layer_ = kLayerDefault;
   bool activeSelf_ : 1 = true;
   bool activeInHierarchy_ : 1 = false;
@@ -119,9 +118,12 @@ class GameObject final : public Object {
   bool tornDown_ : 1 = false;
   bool assembling_ : 1 = false;
   std::uint32_t siblingIndex_ = 0;
-  GameObject* parent_ = nullptr;
+  World* world_;
+  // Tags come from a small fixed vocabulary: each distinct text is kept once, for
+  // the life of the process, and objects point at it.
+  const std::string* tag_;
   Scene* scene_ = nullptr;  // set on roots only
-  Transform transform_;
+  std::string name_;
   std::vector<std::unique_ptr<GameObject>> children_;
   OwnedList<Component> components_;
 };

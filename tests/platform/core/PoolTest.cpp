@@ -1,0 +1,54 @@
+#include "platform/core/Pool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace {
+
+struct Block {
+  void* p;
+  std::size_t size;
+  unsigned char fill;
+};
+
+bool intact(const Block& b) {
+  const auto* bytes = static_cast<const unsigned char*>(b.p);
+  for (std::size_t i = 0; i < b.size; ++i)
+    if (bytes[i] != b.fill) return false;
+  return true;
+}
+
+// Many blocks of several sizes freed in random order and made again: no live block is
+// handed out twice (each keeps its own fill), across many chunks of each size.
+TEST(Pool, BlocksNeverOverlapThroughRandomFreeAndReuse) {
+  std::mt19937 rng(7);
+  const std::size_t sizes[] = {8, 16, 24, 56, 176, 1024, 1500};
+  std::vector<Block> live;
+  unsigned char fill = 1;
+  auto make = [&](std::size_t size) {
+    void* p = platform::pool::allocate(size);
+    std::memset(p, fill, size);
+    live.push_back(Block{p, size, fill});
+    fill = static_cast<unsigned char>(fill % 250 + 1);
+  };
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 6000; ++i) make(sizes[static_cast<std::size_t>(i) % std::size(sizes)]);
+    std::shuffle(live.begin(), live.end(), rng);
+    for (std::size_t i = 0; i < live.size() / 2; ++i) {
+      ASSERT_TRUE(intact(live.back())) << "round " << round;
+      platform::pool::release(live.back().p, live.back().size);
+      live.pop_back();
+    }
+    for (const Block& b : live) ASSERT_TRUE(intact(b)) << "round " << round;
+  }
+  for (const Block& b : live) {
+    ASSERT_TRUE(intact(b));
+    platform::pool::release(b.p, b.size);
+  }
+}
+
+}  // namespace
