@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -305,6 +307,47 @@ void BM_BareCreateLiveOneFrameDestroy(benchmark::State& state) {
   perItem(state);
 }
 
+// Memory of a live scene object with one behaviour, in all: the object, its component,
+// their handle anchors, the scene's and the update list's entries, as the C heap counts
+// them (pools included), after the objects have run a frame.
+std::size_t heapInUse() {
+  const struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+}
+
+void BM_ObjectBytes(benchmark::State& state) {
+  double bytes = 0.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::size_t before = heapInUse();
+    {
+      World world;
+      for (int64_t i = 0; i < state.range(0); ++i) world.createObject("o")->addComponent<Countdown>();
+      world.step();
+      bytes = static_cast<double>(heapInUse() - before) / static_cast<double>(state.range(0));
+    }
+    state.ResumeTiming();
+  }
+  state.counters["bytes_per_object"] = bytes;
+  state.counters["object"] = static_cast<double>(sizeof(GameObject));
+  state.counters["component"] = static_cast<double>(sizeof(Countdown));
+}
+
+void BM_BareObjectBytes(benchmark::State& state) {
+  double bytes = 0.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::size_t before = heapInUse();
+    {
+      std::vector<std::unique_ptr<BareBase>> objects;
+      for (int64_t i = 0; i < state.range(0); ++i) objects.push_back(std::make_unique<BareCountdown>());
+      bytes = static_cast<double>(heapInUse() - before) / static_cast<double>(state.range(0));
+    }
+    state.ResumeTiming();
+  }
+  state.counters["bytes_per_object"] = bytes;
+}
+
 }  // namespace
 
 #define HG_SIZES ->Arg(1000)->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMicrosecond)
@@ -325,3 +368,5 @@ BENCHMARK(BM_CreateDestroy) HG_SIZES;
 BENCHMARK(BM_BareCreateDestroy) HG_SIZES;
 BENCHMARK(BM_CreateLiveOneFrameDestroy) HG_SIZES;
 BENCHMARK(BM_BareCreateLiveOneFrameDestroy) HG_SIZES;
+BENCHMARK(BM_ObjectBytes)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareObjectBytes)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -101,6 +101,7 @@ Chunk* newChunk(SizeClass& c, std::size_t classIndex) {
   c.chunks.push_back(h);
   if (h->index / 64 >= c.roomBits.size()) c.roomBits.push_back(0);
   c.roomBits[h->index / 64] |= std::uint64_t{1} << (h->index % 64);
+  if (h->index / 64 < c.firstWord) c.firstWord = h->index / 64;
   return h;
 }
 

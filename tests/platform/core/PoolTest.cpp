@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <set>
 #include <vector>
 
 namespace {
@@ -49,6 +50,33 @@ TEST(Pool, BlocksNeverOverlapThroughRandomFreeAndReuse) {
     ASSERT_TRUE(intact(b));
     platform::pool::release(b.p, b.size);
   }
+}
+
+// Blocks of one size fill the chunks they have before new ones are taken: the memory
+// a run holds follows what it keeps alive.
+TEST(Pool, BlocksOfOneSizeShareChunks) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "sanitizer builds allocate from the general heap";
+#else
+  constexpr std::size_t kSize = 176;
+  constexpr std::size_t kCount = 20000;
+  std::vector<void*> blocks;
+  std::set<std::uintptr_t> chunks;
+  for (std::size_t i = 0; i < kCount; ++i) {
+    blocks.push_back(platform::pool::allocate(kSize));
+    chunks.insert(reinterpret_cast<std::uintptr_t>(blocks.back()) >> 16);  // 64 KiB chunks
+  }
+  EXPECT_LE(chunks.size(), kCount * kSize / (60 * 1024) + 2);
+  for (void* p : blocks) platform::pool::release(p, kSize);
+  // Made again after all were freed, they take the same chunks.
+  std::set<std::uintptr_t> again;
+  for (std::size_t i = 0; i < kCount; ++i) {
+    blocks[i] = platform::pool::allocate(kSize);
+    again.insert(reinterpret_cast<std::uintptr_t>(blocks[i]) >> 16);
+  }
+  EXPECT_EQ(again, chunks);
+  for (void* p : blocks) platform::pool::release(p, kSize);
+#endif
 }
 
 }  // namespace
