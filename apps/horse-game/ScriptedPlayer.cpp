@@ -2,6 +2,7 @@
 
 #include "horse-game/CreaturePlay.h"
 #include "horse-game/MenuWalker.h"
+#include "horse-game/RewardClaim.h"
 #include "horse-game/Session.h"
 
 #include "guidance/CheckPoints.h"
@@ -44,6 +45,11 @@ bool reached(GameObject& riderObject, GameObject& target) {
   const Vec3 p = riderObject.transform().position();
   if (auto* c = target.getComponent<platform::Collider>()) {
     const auto box = c->bounds();
+    if (c->localShape().type == platform::physics::ShapeType::Sphere) {
+      // A round zone: the corners of its box lie outside it, where its trigger never fires.
+      const float radius = 0.5f * (box.max.x - box.min.x);
+      return flatDistance(p, box.center()) < radius - kReach;
+    }
     // Inside the zone, not just near it: its trigger has to have fired.
     if (p.x > box.min.x + kReach && p.x < box.max.x - kReach && p.z > box.min.z + kReach &&
         p.z < box.max.z - kReach)
@@ -54,7 +60,8 @@ bool reached(GameObject& riderObject, GameObject& target) {
 }
 }  // namespace
 
-ScriptedPlayer::ScriptedPlayer(Session& session) : session_(session), shop_(session) {}
+ScriptedPlayer::ScriptedPlayer(Session& session)
+    : session_(session), shop_(session), rewards_(std::make_unique<RewardScreens>()) {}
 
 ScriptedPlayer::~ScriptedPlayer() = default;
 
@@ -183,6 +190,7 @@ void ScriptedPlayer::update() {
         ++levelsFailed_;
     }
   }
+  if (rewards_->update(world())) return;
   if (now >= nextClick_) {
     nextClick_ = now + 0.5;
     auto dialog = [&](std::size_t i) { return i < gm->Dialogs.size() ? gm->Dialogs[i].get() : nullptr; };
@@ -200,6 +208,7 @@ void ScriptedPlayer::update() {
   }
   if (gm->gameStatus != GameStatus::GamePlaying) return;
   if (!chatsDone(now)) return;
+  if (remount_.update(world())) return;
   GameObject* me = rider();
   if (!me) return;
   strikeWithinReach(world(), *me);

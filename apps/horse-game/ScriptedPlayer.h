@@ -5,6 +5,7 @@
 // dialog buttons, until the level is won; then it goes on with the next level.
 
 #include "horse-game/Hunter.h"
+#include "horse-game/RiderPlay.h"
 #include "horse-game/ShopWalker.h"
 
 #include "platform/core/Math.h"
@@ -27,6 +28,7 @@ namespace app {
 class Session;
 class MenuWalker;
 struct MenuPlan;
+class RewardScreens;
 
 class ScriptedPlayer {
  public:
@@ -65,6 +67,7 @@ class ScriptedPlayer {
 
   Session& session_;
   ShopWalker shop_;
+  std::unique_ptr<RewardScreens> rewards_;
   platform::Ref<platform::Component> manager_;  // the gameplay manager of the current attempt
   int levelsWon_ = 0;
   int levelsFailed_ = 0;
@@ -79,6 +82,7 @@ class ScriptedPlayer {
   std::size_t corner_ = 0;
   std::unique_ptr<MenuWalker> menus_;
   Hunter hunter_;
+  Remount remount_;
 };
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include "register_game.h"
 
 #include "platform/RegisterPlatform.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/core/Log.h"
@@ -52,6 +53,12 @@ struct Session::Observers final : platform::UiObserver, platform::AudioObserver 
       case platform::SoundAction::Ended: break;
     }
   }
+  // A slider dragged sets its level every frame: the run's last value is what counts.
+  void mixerChanged(const platform::AudioMixer& mixer, const std::string& parameter, float value) override {
+    if (timeline)
+      timeline->change(platform::timeline_kind::mixer, mixer.name() + "/" + parameter,
+                       fmt::format("{} {} = {:.1f} dB", mixer.name(), parameter, value));
+  }
 };
 
 Session::Session(SessionSettings settings) : settings_(std::move(settings)) {
@@ -59,6 +66,12 @@ Session::Session(SessionSettings settings) : settings_(std::move(settings)) {
   game::register_game(registry_);
   if (settings_.memoryStore) {
     prefs_ = std::make_unique<platform::MemoryPrefs>();
+    for (const auto& item : settings_.memoryStoreContents) {
+      if (item.isFloat)
+        prefs_->setFloat(item.key, item.floatValue);
+      else
+        prefs_->setInt(item.key, item.intValue);
+    }
   } else {
     const auto path = settings_.dataDir.empty() ? platform::SqlitePrefs::defaultPath()
                                                 : settings_.dataDir / "prefs.db";
@@ -112,6 +125,7 @@ bool Session::start(std::string_view scene) {
   w.system<platform::UiSystem>().addObserver(observers_.get());
   w.system<platform::AudioSystem>().addObserver(observers_.get());
   recorder_ = std::make_unique<platform::PresentationRecorder>(w, tl);
+  if (settings_.onWorldStart) settings_.onWorldStart(w);
 
   const int index = sceneIndex(scene);
   if (index < 0) {
