@@ -22,6 +22,7 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
 #include <ostream>
 
 namespace app {
@@ -121,14 +122,18 @@ bool Session::start(std::string_view scene) {
   return w.loadSceneNow(index);
 }
 
-int Session::sceneIndex(std::string_view scene) const {
+int sceneIndexIn(const platform::ContentSceneSource& content, std::string_view scene) {
+  const int named = content.sceneIndex(scene);
+  if (named >= 0 || scene.empty() || scene.find_first_not_of("0123456789") != std::string_view::npos)
+    return named;
+  // Any number of digits: one past the int range is as unknown as one past the list.
   int index = -1;
-  if (!scene.empty() && scene.size() < 9 && scene.find_first_not_of("0123456789") == std::string_view::npos)
-    index = std::stoi(std::string(scene));
-  else
-    index = content_->sceneIndex(scene);
-  return index >= 0 && index < content_->sceneCount() ? index : -1;
+  const auto r = std::from_chars(scene.data(), scene.data() + scene.size(), index);
+  if (r.ec != std::errc() || r.ptr != scene.data() + scene.size()) return -1;
+  return index < content.sceneCount() ? index : -1;
 }
+
+int Session::sceneIndex(std::string_view scene) const { return sceneIndexIn(*content_, scene); }
 
 bool Session::quitRequested() const {
   return world_ && world_->system<platform::Device>().quitRequested();

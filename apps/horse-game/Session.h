@@ -40,6 +40,10 @@ struct StartPoint {
   int level = 0;      // 0: whatever the store holds
 };
 
+// The catalogue's index of a scene given by name, alias or index; -1 when it has none,
+// for any number past the list however many digits it has.
+int sceneIndexIn(const platform::ContentSceneSource& content, std::string_view scene);
+
 class Session {
  public:
   explicit Session(SessionSettings settings);

@@ -23,7 +23,11 @@
 #include "platform/prefs/Prefs.h"
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 
+#include <charconv>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <iostream>
@@ -135,9 +139,11 @@ int runScenarios(const std::string& contentDir, const std::vector<std::string>& 
   app::Session session(std::move(settings));
   int failed = 0;
   for (const auto& path : files) {
+    std::error_code ec;
     std::ifstream in(path);
-    if (!in) {
-      std::cerr << "horse-game scenario: cannot read " << path << "\n";
+    if (!std::filesystem::is_regular_file(path, ec) || !in) {
+      std::cerr << "horse-game scenario: cannot read " << path
+                << (std::filesystem::is_directory(path, ec) ? ": it is a folder" : "") << "\n";
       return 2;
     }
     std::stringstream text;
@@ -146,6 +152,11 @@ int runScenarios(const std::string& contentDir, const std::vector<std::string>& 
     std::string error;
     if (!app::parseScenario(path, text.str(), &session.registry(), file, error)) {
       std::cerr << error << "\n" << path << ": not run\n";
+      ++failed;
+      continue;
+    }
+    if (file.steps.empty()) {
+      std::cerr << path << ": no steps; a scenario with nothing in it proves nothing\n" << path << ": not run\n";
       ++failed;
       continue;
     }
@@ -215,10 +226,38 @@ int map(const std::string& contentDir, const std::string& scene, int level, bool
   return writeOut(file, svg, "map");
 }
 
+// Range checks let NaN through (it compares false both ways): numbers must be finite.
+CLI::Validator finiteAbove(double low) {
+  return CLI::Validator(
+      [low](std::string& s) -> std::string {
+        double v = 0.0;
+        const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+        if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v) || v <= low)
+          return fmt::format("expected a number above {}, got '{}'", low, s);
+        return {};
+      },
+      fmt::format("NUMBER > {}", low));
+}
+
+// An unsigned 64-bit whole number; CLI11 would wrap "-1" and clip longer ones silently.
+const CLI::Validator kUint64(
+    [](std::string& s) -> std::string {
+      std::uint64_t v = 0;
+      const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+      if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size())
+        return fmt::format("expected a whole number from 0 to {}, got '{}'", UINT64_MAX, s);
+      return {};
+    },
+    "UINT64");
+
+const CLI::Validator kNonEmpty(
+    [](std::string& s) -> std::string { return s.empty() ? "an empty folder name is not a folder" : ""; }, "DIR");
+
 }  // namespace
 
 int main(int argc, char** argv) {
   CLI::App cli{"horse-game: a horse-riding mission game, played headless"};
+  cli.option_defaults()->always_capture_default();
   cli.require_subcommand(1);
   std::string contentDir = HG_DEFAULT_CONTENT_DIR;
   cli.add_option("--content", contentDir, "The content folder")->check(CLI::ExistingDirectory);
@@ -238,11 +277,13 @@ int main(int argc, char** argv) {
   playCmd->add_option("--level", level, "Play this level number (default: the furthest one unlocked)")
       ->check(CLI::Range(1, 10));
   playCmd->add_option("--levels", levels, "Stop after winning this many levels")->check(CLI::Range(1, 100));
-  playCmd->add_option("--data-dir", dataDir, "Folder of the persisted store");
+  playCmd->add_option("--data-dir", dataDir, "Folder of the persisted store (default: the user's data folder)")
+      ->check(kNonEmpty);
   playCmd->add_flag("--fresh", fresh, "Start from an empty store, kept in memory");
-  playCmd->add_option("--seed", seed, "Random seed");
-  playCmd->add_option("--fps", fps, "Simulated frames per second")->check(CLI::Range(1.0f, 1000.0f));
-  playCmd->add_option("--max-minutes", maxMinutes, "Stop after this much real game time");
+  playCmd->add_option("--seed", seed, "Random seed")->check(kUint64);
+  playCmd->add_option("--fps", fps, "Simulated frames per second")
+      ->check(finiteAbove(0.0) & CLI::Range(1.0f, 1000.0f));
+  playCmd->add_option("--max-minutes", maxMinutes, "Stop after this much real game time")->check(finiteAbove(0.0));
   services.add(*playCmd);
 
   auto* scenarioCmd = cli.add_subcommand("scenario", "Run scenario files");
@@ -268,8 +309,9 @@ int main(int argc, char** argv) {
   windowCmd->add_option("--level", win.start.level, "Play this level number")->check(CLI::Range(1, 10));
   windowCmd->add_flag("--auto", win.autoPlay, "Let the scripted player play, to watch it");
   windowCmd->add_flag("--fresh", win.session.memoryStore, "Start from an empty store, kept in memory");
-  windowCmd->add_option("--data-dir", win.session.dataDir, "Folder of the persisted store");
-  windowCmd->add_option("--seed", win.session.seed, "Random seed");
+  windowCmd->add_option("--data-dir", win.session.dataDir, "Folder of the persisted store (default: the user's data folder)")
+      ->check(kNonEmpty);
+  windowCmd->add_option("--seed", win.session.seed, "Random seed")->check(kUint64);
   windowCmd->add_option("--frames", win.frames, "Step this many 1/60 s frames, then stop")->check(CLI::Range(1, 1000000));
   windowCmd->add_option("--screenshot", win.screenshot, "Write a PNG of the last frame");
   windowCmd->add_option("--size", winSize, "Window size, WIDTHxHEIGHT");
