@@ -98,7 +98,7 @@ int play(const std::string& contentDir, const std::string& dataDir, bool fresh, 
   player.walkMenus(plan);
   const double limit = maxMinutes * 60.0;
   while (player.levelsWon() < levels && session.world().time().realtime < limit && !session.quitRequested() &&
-         player.menus()->problem().empty()) {
+         player.menus()->problem().empty() && session.world().fault().empty()) {
     player.update();
     session.world().step();
     session.printNewEntries(std::cout);
@@ -108,6 +108,10 @@ int play(const std::string& contentDir, const std::string& dataDir, bool fresh, 
     session.world().run(3.0);
   }
   session.finishPrinting(std::cout);
+  if (!session.world().fault().empty()) {
+    std::cerr << "horse-game play: the game cannot go on: " << session.world().fault() << "\n";
+    return 1;
+  }
   if (!player.menus()->problem().empty()) {
     std::cerr << "horse-game play: the player cannot go on: " << player.menus()->problem() << "\n";
     return 1;

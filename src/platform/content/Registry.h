@@ -67,6 +67,7 @@ struct FieldDesc {
   std::vector<FieldNote> notes;  // shown before the field, in order
   std::function<void*(void*)> access;  // owner (the exact class) to the field
   bool namesScene = false;  // a text names a scene (or alias), a whole number is a scene index
+  bool instantiates = false;  // the component copies the object it names, on its own
   void* locate(void* owner) const { return access(owner); }
 };
 
@@ -411,6 +412,13 @@ class Reflector {
       ops_->back().namesScene = true;
     else if (!lastOp_ && !fields_.empty())
       fields_.back().namesScene = true;
+    return *this;
+  }
+
+  // Marks the object field registered just before as one the component copies by
+  // itself: validation reports templates that would copy each other for ever.
+  Reflector& instantiates() {
+    if (!lastOp_ && !fields_.empty()) fields_.back().instantiates = true;
     return *this;
   }
 

@@ -129,3 +129,39 @@ TEST(ValidateRules, TwoArgumentOperationsAreForCodeNotSceneEvents) {
 }
 
 }  // namespace
+
+namespace {
+
+// Copies the object it names when it starts, as a marker copies its template.
+class Spawner : public Behaviour {
+ public:
+  Ref<GameObject> copyOf;
+  static void reflect(Reflector<Spawner>& r) {
+    r.describe("Copies an object.").field("copyOf", &Spawner::copyOf).instantiates();
+  }
+};
+
+TEST(ValidateRules, TemplatesThatCopyEachOtherForEverAreErrorsAtTheField) {
+  Registry registry;
+  registerTypes(registry);
+  registry.add<Spawner>("Spawner");
+  TempContent content;
+  content.write("catalogue.json", R"({"scenes": [{"name": "A", "file": "scenes/A.json"}]})");
+  content.write("scenes/A.json", R"({"objects": [{"name": "Start", "components": [{"type": "Spawner", "copyOf": "#self"}]}],
+  "templates": [
+    {"id": "self", "name": "Self", "components": [{"type": "Spawner", "copyOf": "#self"}]},
+    {"id": "ping", "name": "Ping", "children": [{"name": "Inner", "components": [{"type": "Spawner", "copyOf": "#pong"}]}]},
+    {"id": "pong", "name": "Pong", "components": [{"type": "Spawner", "copyOf": "#ping"}]},
+    {"id": "leaf", "name": "Leaf", "components": [{"type": "Spawner", "copyOf": "#end"}]},
+    {"id": "end", "name": "End"}]})");
+  const std::string lines = joinLines(validate(content.dir(), registry));
+  EXPECT_NE(lines.find("error: scenes/A.json:3:81: /templates/0/components/0/copyOf (__Templates/Self): "
+                       "Spawner.copyOf: templates copy each other for ever (Self -> Self)"),
+            std::string::npos)
+      << lines;
+  EXPECT_NE(lines.find("templates copy each other for ever (Ping -> Pong -> Ping)"), std::string::npos) << lines;
+  EXPECT_EQ(lines.find("Leaf"), std::string::npos) << lines;
+  EXPECT_EQ(lines.find("(Start)"), std::string::npos) << lines;
+}
+
+}  // namespace
