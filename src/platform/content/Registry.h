@@ -117,6 +117,9 @@ struct OpDesc {
   std::string_view enumType;
   const std::vector<std::string>* enumNames = nullptr;
   bool namesScene = false;  // the argument names a scene (text) or is a scene index (int)
+  // What is wrong with an argument written in content ("" when nothing): validation
+  // reports it where the event is written.
+  std::function<std::string(const Arg&)> argCheck;
   // Operations of two arguments are for code and tools (a scenario's `call`); scene
   // events pass one argument and cannot bind them. `call` is unset for them.
   ArgKind arg2 = ArgKind::None;
@@ -412,6 +415,12 @@ class Reflector {
       ops_->back().namesScene = true;
     else if (!lastOp_ && !fields_.empty())
       fields_.back().namesScene = true;
+    return *this;
+  }
+
+  // A check of the argument content binds to the operation registered just before.
+  Reflector& checkArg(std::function<std::string(const Arg&)> check) {
+    if (lastOp_ && ops_ && !ops_->empty()) ops_->back().argCheck = std::move(check);
     return *this;
   }
 

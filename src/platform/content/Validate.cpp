@@ -192,8 +192,10 @@ void checkSceneNames(const CheckedScene& s, const Registry& registry, const Cata
       const auto& targets = static_cast<const Event*>(at)->targets;
       for (std::size_t i = 0; i < targets.size(); ++i) {
         const EventTarget& e = targets[i];
-        if (!e.op || !e.op->namesScene || e.dynamic) continue;
+        if (!e.op || e.dynamic) continue;
         const std::string where = fmt::format("{}[{}].arg", f.name, i);
+        if (e.op->argCheck) report(where, e.op->argCheck(e.arg));
+        if (!e.op->namesScene) continue;
         if (e.arg.kind == ArgKind::String) report(where, checkName(e.arg.s));
         if (e.arg.kind == ArgKind::Int) report(where, checkIndex(e.arg.i));
       }

@@ -2,6 +2,7 @@
 // their findings are placed.
 #include "TestSupport.h"
 
+#include "platform/content/SceneLoader.h"
 #include "platform/content/Validate.h"
 
 #include <gtest/gtest.h>
@@ -162,6 +163,27 @@ TEST(ValidateRules, TemplatesThatCopyEachOtherForEverAreErrorsAtTheField) {
   EXPECT_NE(lines.find("templates copy each other for ever (Ping -> Pong -> Ping)"), std::string::npos) << lines;
   EXPECT_EQ(lines.find("Leaf"), std::string::npos) << lines;
   EXPECT_EQ(lines.find("(Start)"), std::string::npos) << lines;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ValidateRules, TheLoaderRefusesASceneWithTheErrorsValidateFinds) {
+  TempContent content;
+  content.write("catalogue.json", R"({"scenes": [{"name": "A", "file": "scenes/A.json"},
+                                                  {"name": "B", "file": "scenes/B.json"}]})");
+  content.write("scenes/A.json", R"({"objects": [{"name": "Lamp", "components": [{"type": "Label", "text": "on"}]}]})");
+  content.write("scenes/B.json", R"({"objects": [{"name": "Chair"}]})");
+  std::string expected;
+  for (const Finding& f : validate(content.dir(), rulesRegistry()))
+    if (f.isError()) expected += f.toString() + "\n";
+  ASSERT_NE(expected.find("a lamp"), std::string::npos) << expected;
+  ContentSceneSource source(content.dir(), rulesRegistry());
+  EXPECT_EQ(source.prepare(0), nullptr);
+  EXPECT_EQ(joinLines(source.refusal()), expected);
+  EXPECT_NE(source.prepare(1), nullptr);  // the other scene has nothing wrong
+  EXPECT_TRUE(source.refusal().empty());
 }
 
 }  // namespace
