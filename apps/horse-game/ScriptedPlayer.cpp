@@ -21,6 +21,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 
+#include <fmt/format.h>
 #include <glm/geometric.hpp>
 
 #include <algorithm>
@@ -138,7 +139,18 @@ void ScriptedPlayer::steerTowards(GameObject& mover, const Vec3& target) {
   const Vec3 here = mover.transform().position();
   if (pathTarget_.get() == nullptr || path_.empty() || corner_ >= path_.size() ||
       flatDistance(path_.back(), target) > 0.5f) {
-    path_ = nav.hasMesh() ? nav.calculatePath(here, target).corners : std::vector<Vec3>{};
+    const platform::nav::NavPath found = nav.hasMesh() ? nav.calculatePath(here, target) : platform::nav::NavPath{};
+    path_ = found.corners;
+    if (nav.hasMesh() && !found.complete) {
+      const GameObject* goal = pathTarget_.get();
+      noPath_ = fmt::format("no path on the navigation mesh from ({:.1f}, {:.1f}, {:.1f}) to {}({:.1f}, {:.1f}, {:.1f})",
+                            here.x, here.y, here.z, goal ? "'" + goal->path() + "' at " : std::string(), target.x,
+                            target.y, target.z);
+      if (noPathSince_ < 0.0) noPathSince_ = world().time().time;
+    } else {
+      noPath_.clear();
+      noPathSince_ = -1.0;
+    }
     if (path_.empty()) path_ = {here, target};
     corner_ = 1;
   }
@@ -210,7 +222,12 @@ void ScriptedPlayer::update() {
     pathTarget_ = platform::Ref<GameObject>(goal);
     path_.clear();
   }
-  if (!reached(*me, *goal)) steerTowards(*me, goal->transform().position());
+  if (reached(*me, *goal)) {
+    noPathSince_ = -1.0;
+    return;
+  }
+  steerTowards(*me, goal->transform().position());
+  if (noPathSince_ >= 0.0 && world().time().time - noPathSince_ > kGiveUpSeconds && stuck_.empty()) stuck_ = noPath_;
 }
 
 bool ScriptedPlayer::rideTo(GameObject& target, double timeLimit) {

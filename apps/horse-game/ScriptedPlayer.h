@@ -47,6 +47,11 @@ class ScriptedPlayer {
   // The object being ridden (or walked) now; null when there is none.
   platform::GameObject* riderObject() { return rider(); }
 
+  // Why the player cannot reach its objective ("" while it can): the navigation mesh has
+  // had no whole path there for kGiveUpSeconds of riding.
+  const std::string& stuck() const { return stuck_; }
+  static constexpr double kGiveUpSeconds = 30.0;
+
   int levelsWon() const { return levelsWon_; }
   int levelsFailed() const { return levelsFailed_; }
   float rideSpeed = 7.0f;  // metres per second
@@ -78,6 +83,9 @@ class ScriptedPlayer {
   std::vector<platform::Vec3> path_;
   std::size_t corner_ = 0;
   std::unique_ptr<MenuWalker> menus_;
+  std::string noPath_;           // the latest path asked for did not lead there
+  double noPathSince_ = -1.0;
+  std::string stuck_;
   Hunter hunter_;
 };
 

@@ -56,6 +56,11 @@ struct Session::Observers final : platform::UiObserver, platform::AudioObserver 
 };
 
 Session::Session(SessionSettings settings) : settings_(std::move(settings)) {
+  // Before the store opens: its first warnings come while it opens, long before any
+  // timeline or console could show them.
+  storeListener_ = platform::log::addListener([this](const platform::LogLine& line) {
+    if (line.level != platform::LogLevel::Info && line.text.starts_with("prefs:")) storeNotices_.push_back(line.text);
+  });
   platform::register_platform(registry_);
   game::register_game(registry_);
   if (settings_.memoryStore) {
@@ -72,6 +77,32 @@ Session::~Session() {
   recorder_.reset();
   world_.reset();
   if (prefs_) prefs_->flush();
+  platform::log::removeListener(storeListener_);
+}
+
+std::vector<std::string> Session::takeStoreNotices() {
+  std::vector<std::string> out;
+  out.swap(storeNotices_);
+  return out;
+}
+
+bool Session::saveProgress(std::string& problem) {
+  if (!prefs_) return true;
+  prefs_->flush();
+  auto* sql = dynamic_cast<platform::SqlitePrefs*>(prefs_.get());
+  if (!sql) return true;
+  if (sql->openState() == platform::SqliteOpenState::ReadOnlyNewerSchema ||
+      sql->openState() == platform::SqliteOpenState::MemoryOnlyAfterError) {
+    problem = fmt::format("progress was not saved: the store {} was not written this run ({})", sql->path().string(),
+                          platform::toString(sql->openState()));
+    return false;
+  }
+  if (sql->pendingWrites() > 0) {
+    problem = fmt::format("progress was not saved: {} change(s) could not be written to the store {}",
+                          sql->pendingWrites(), sql->path().string());
+    return false;
+  }
+  return true;
 }
 
 void Session::resetStore() {

@@ -162,10 +162,22 @@ int runWindow(WindowOptions options) {
     std::cerr << "horse-game window: " << error << "\n";
     return 2;
   }
-  while (run.frame()) {
-  }
+  // The store's warnings reach the person as they happen, and a run that could not keep
+  // its progress says so.
+  auto notices = [&run] {
+    for (const std::string& line : run.session().takeStoreNotices()) std::cerr << "warning: " << line << "\n";
+  };
+  notices();
+  while (run.frame()) notices();
   if (!run.finish(error)) {
     std::cerr << "horse-game window: " << error << "\n";
+    return 1;
+  }
+  std::string problem;
+  const bool saved = run.session().saveProgress(problem);
+  notices();
+  if (!saved) {
+    std::cerr << "horse-game window: " << problem << "\n";
     return 1;
   }
   return 0;

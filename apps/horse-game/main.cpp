@@ -1,6 +1,7 @@
 // horse-game: play the game headless, run scenario playtests, or check the content.
 
 #include "horse-game/MenuWalker.h"
+#include "horse-game/PlayOutput.h"
 #include "horse-game/LevelMap.h"
 #include "horse-game/Reference.h"
 #include "horse-game/Scenario.h"
@@ -69,8 +70,7 @@ struct ServiceSwitches {
 };
 
 int play(const std::string& contentDir, const std::string& dataDir, bool fresh, std::uint64_t seed, float fps,
-         const ServiceSwitches& services, const std::string& scene, const std::string& modeName, int level,
-         int levels, double maxMinutes) {
+         const ServiceSwitches& services, app::PlayRequest request, const std::string& modeName) {
   app::SessionSettings settings;
   settings.contentDir = contentDir;
   settings.dataDir = dataDir;
@@ -84,42 +84,8 @@ int play(const std::string& contentDir, const std::string& dataDir, bool fresh, 
   }
   platform::log::setConsole(false);  // log lines come out through the timeline
   app::Session session(std::move(settings));
-  app::StartPoint point{scene, modeName.empty() ? 0 : kModes.at(modeName), level};
-  std::cout << "store: " << session.storeDescription() << "\n";
-  bool usage = false;
-  if (!session.startAt(point, error, usage)) {
-    std::cerr << "horse-game play: " << error << "\n";
-    return usage ? 2 : 1;
-  }
-  app::MenuPlan plan;
-  plan.mode = point.mode;
-  plan.level = level;
-  app::ScriptedPlayer player(session);
-  player.walkMenus(plan);
-  const double limit = maxMinutes * 60.0;
-  while (player.levelsWon() < levels && session.world().time().realtime < limit && !session.quitRequested() &&
-         player.menus()->problem().empty() && session.world().fault().empty()) {
-    player.update();
-    session.world().step();
-    session.printNewEntries(std::cout);
-  }
-  // Let the won level's dialog and progress show before stopping.
-  if (player.levelsWon() >= levels && !session.quitRequested()) {
-    session.world().run(3.0);
-  }
-  session.finishPrinting(std::cout);
-  if (!session.world().fault().empty()) {
-    std::cerr << "horse-game play: the game cannot go on: " << session.world().fault() << "\n";
-    return 1;
-  }
-  if (!player.menus()->problem().empty()) {
-    std::cerr << "horse-game play: the player cannot go on: " << player.menus()->problem() << "\n";
-    return 1;
-  }
-  if (session.quitRequested()) std::cout << "the game quit\n";
-  std::cout << "levels won: " << player.levelsWon() << ", failed: " << player.levelsFailed()
-            << ", Level_Number: " << session.prefs().getInt("Level_Number") << "\n";
-  return player.levelsWon() >= levels || session.quitRequested() ? 0 : 1;
+  request.mode = modeName.empty() ? 0 : kModes.at(modeName);
+  return app::runPlay(session, request, std::cout, std::cerr);
 }
 
 #ifdef HG_HAVE_WINDOW
@@ -288,6 +254,11 @@ int main(int argc, char** argv) {
   playCmd->add_option("--fps", fps, "Simulated frames per second")
       ->check(finiteAbove(0.0) & CLI::Range(1.0f, 1000.0f));
   playCmd->add_option("--max-minutes", maxMinutes, "Stop after this much real game time")->check(finiteAbove(0.0));
+  bool quiet = false, verbose = false;
+  std::string timelineJsonFile;
+  auto* quietFlag = playCmd->add_flag("--quiet", quiet, "Print only the headings and the summary");
+  playCmd->add_flag("--verbose", verbose, "Print every timeline entry")->excludes(quietFlag);
+  playCmd->add_option("--timeline-json", timelineJsonFile, "Write every timeline entry to this file, one JSON object a line");
   services.add(*playCmd);
 
   auto* scenarioCmd = cli.add_subcommand("scenario", "Run scenario files");
@@ -346,8 +317,12 @@ int main(int argc, char** argv) {
     std::cerr << "horse-game: " << e.what() << " (try --help)\n";
     return 2;
   }
-  if (*playCmd)
-    return play(contentDir, dataDir, fresh, seed, fps, services, scene, modeName, level, levels, maxMinutes);
+  if (*playCmd) {
+    app::PlayRequest request{scene, 0, level, levels, maxMinutes,
+                             quiet ? app::PlayDetail::Quiet : verbose ? app::PlayDetail::Verbose : app::PlayDetail::Normal,
+                             timelineJsonFile};
+    return play(contentDir, dataDir, fresh, seed, fps, services, std::move(request), modeName);
+  }
   if (*scenarioCmd) {
     if (listSteps) {
       std::cout << app::scenarioUsage();
