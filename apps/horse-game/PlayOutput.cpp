@@ -178,7 +178,7 @@ void PlayOutput::entry(const TimelineEntry& e) {
     }
     const int mode = index >= 0 ? session_.content().catalogue().mode(index) : 0;
     if (mode > 0) {
-      if (!levels_.empty() && levels_.back().result.empty()) endLevel("left unfinished", e.gameTime);
+      if (!levels_.empty() && levels_.back().result.empty()) endLevel("left before its end", e.gameTime);
       Level l;
       l.number = session_.prefs().getInt("Level_Number");
       l.mode = modeName(mode);
@@ -368,7 +368,7 @@ int runPlay(Session& session, const PlayRequest& request, std::ostream& out, std
   }
   // Let the won level's dialog show and its reward be taken before stopping.
   if (player.levelsWon() >= request.levels && !session.quitRequested()) {
-    const double end = world.time().realtime + 10.0;
+    const double end = world.time().realtime + 20.0;
     while (world.time().realtime < end && !session.quitRequested() &&
            (output.levels().empty() || output.levels().back().coins == 0)) {
       player.update();

@@ -91,3 +91,21 @@ TEST(CommandLine, AScenarioThatIsNotAFileOrHasNoStepsFails) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommandLine, ThreeLevelsPlayedFitTwoScreensWithEveryHeading) {
+  const Ran r = run({"play", "--fresh", "--levels", "3"});
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_LE(lineCount(r.output), 100u) << r.output;
+  for (const char* heading : {"== level 1, story missions ==", "story: The farmer needs you", "task: RideToTheBarn",
+                              "chat: Farmer: Good to see you!", "dialog: LevelComplete \"Level complete!\"",
+                              "coins: +150", "== level 3 won after", "summary:\n", "  total: 3 won, 0 failed",
+                              "  progress: in memory\n"})
+    EXPECT_NE(r.output.find(heading), std::string::npos) << heading << "\n" << r.output;
+  const Ran quiet = run({"play", "--fresh", "--levels", "1", "--quiet"});
+  EXPECT_EQ(quiet.output.find("  click  "), std::string::npos) << quiet.output;
+  EXPECT_NE(quiet.output.find("task: RideHome"), std::string::npos) << quiet.output;
+}
+
+}  // namespace
