@@ -143,9 +143,9 @@ void ScriptedPlayer::steerTowards(GameObject& mover, const Vec3& target) {
     path_ = found.corners;
     if (nav.hasMesh() && !found.complete) {
       const GameObject* goal = pathTarget_.get();
+      const std::string name = goal ? fmt::format("'{}' at ", goal->path()) : std::string();
       noPath_ = fmt::format("no path on the navigation mesh from ({:.1f}, {:.1f}, {:.1f}) to {}({:.1f}, {:.1f}, {:.1f})",
-                            here.x, here.y, here.z, goal ? "'" + goal->path() + "' at " : std::string(), target.x,
-                            target.y, target.z);
+                            here.x, here.y, here.z, name, target.x, target.y, target.z);
       if (noPathSince_ < 0.0) noPathSince_ = world().time().time;
     } else {
       noPath_.clear();

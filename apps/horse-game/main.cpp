@@ -46,9 +46,9 @@ struct ServiceSwitches {
   bool offline = false;
 
   void add(CLI::App& cmd) {
-    cmd.add_option("--network", network, "Network reachability: none, carrier or lan");
-    cmd.add_option("--ping", ping, "Ping reply latency in seconds, or none");
-    cmd.add_option("--ads", ads, "Service settings KEY=VALUE (consent=denied, rewarded=nofill, ...)");
+    cmd.add_option("--network", network, "Network reachability: none, carrier or lan (default: lan)");
+    cmd.add_option("--ping", ping, "Ping reply latency in seconds, or none (default: 0.05)");
+    cmd.add_option("--ads", ads, "Service settings KEY=VALUE (consent=denied, rewarded=nofill, ...; default: all fill)");
     cmd.add_flag("--offline", offline, "No network at all (same as --network none)");
   }
 
@@ -197,16 +197,18 @@ int map(const std::string& contentDir, const std::string& scene, int level, bool
 }
 
 // Range checks let NaN through (it compares false both ways): numbers must be finite.
-CLI::Validator finiteAbove(double low) {
+CLI::Validator finiteIn(double low, double high, bool lowIncluded) {
   return CLI::Validator(
-      [low](std::string& s) -> std::string {
+      [=](std::string& s) -> std::string {
         double v = 0.0;
         const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-        if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v) || v <= low)
-          return fmt::format("expected a number above {}, got '{}'", low, s);
+        if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v) ||
+            (lowIncluded ? v < low : v <= low) || v > high)
+          return fmt::format("expected a number {} {} and at most {}, got '{}'", lowIncluded ? "from" : "above", low,
+                             high, s);
         return {};
       },
-      fmt::format("NUMBER > {}", low));
+      fmt::format("in {}{} - {}]", lowIncluded ? "[" : "(", low, high));
 }
 
 // An unsigned 64-bit whole number; CLI11 would wrap "-1" and clip longer ones silently.
@@ -252,13 +254,15 @@ int main(int argc, char** argv) {
   playCmd->add_flag("--fresh", fresh, "Start from an empty store, kept in memory");
   playCmd->add_option("--seed", seed, "Random seed")->check(kUint64);
   playCmd->add_option("--fps", fps, "Simulated frames per second")
-      ->check(finiteAbove(0.0) & CLI::Range(1.0f, 1000.0f));
-  playCmd->add_option("--max-minutes", maxMinutes, "Stop after this much real game time")->check(finiteAbove(0.0));
+      ->check(finiteIn(1.0, 1000.0, true));
+  playCmd->add_option("--max-minutes", maxMinutes, "Stop after this many minutes of game time, unscaled")
+      ->check(finiteIn(0.0, 1e6, false));
   bool quiet = false, verbose = false;
   std::string timelineJsonFile;
   auto* quietFlag = playCmd->add_flag("--quiet", quiet, "Print only the headings and the summary");
   playCmd->add_flag("--verbose", verbose, "Print every timeline entry")->excludes(quietFlag);
-  playCmd->add_option("--timeline-json", timelineJsonFile, "Write every timeline entry to this file, one JSON object a line");
+  playCmd->add_option("--timeline-json", timelineJsonFile,
+                      "Write every timeline entry to this file, one JSON object a line (default: none)");
   services.add(*playCmd);
 
   auto* scenarioCmd = cli.add_subcommand("scenario", "Run scenario files");
@@ -277,18 +281,18 @@ int main(int argc, char** argv) {
   app::WindowOptions win;
   std::string winSize = "1280x720";
   ServiceSwitches winServices;
-  windowCmd->add_option("--scene", win.start.scene, "Start at this scene (name or index)");
+  windowCmd->add_option("--scene", win.start.scene, "Start at this scene (name or index; default: the first)");
   std::string winMode;
   windowCmd->add_option("--mode", winMode, "The mode the player picks: free, story (the default) or equestrian")
       ->check(CLI::IsMember({"free", "story", "equestrian"}));
-  windowCmd->add_option("--level", win.start.level, "Play this level number")->check(CLI::Range(1, 10));
+  windowCmd->add_option("--level", win.start.level, "Play this level number (default: the furthest one unlocked)")->check(CLI::Range(1, 10));
   windowCmd->add_flag("--auto", win.autoPlay, "Let the scripted player play, to watch it");
   windowCmd->add_flag("--fresh", win.session.memoryStore, "Start from an empty store, kept in memory");
   windowCmd->add_option("--data-dir", win.session.dataDir, "Folder of the persisted store (default: the user's data folder)")
       ->check(kNonEmpty);
   windowCmd->add_option("--seed", win.session.seed, "Random seed")->check(kUint64);
-  windowCmd->add_option("--frames", win.frames, "Step this many 1/60 s frames, then stop")->check(CLI::Range(1, 1000000));
-  windowCmd->add_option("--screenshot", win.screenshot, "Write a PNG of the last frame");
+  windowCmd->add_option("--frames", win.frames, "Step this many 1/60 s frames, then stop (default: run until the window closes)")->check(CLI::Range(1, 1000000));
+  windowCmd->add_option("--screenshot", win.screenshot, "Write a PNG of the last frame (default: none)");
   windowCmd->add_option("--size", winSize, "Window size, WIDTHxHEIGHT");
   windowCmd->add_flag("--mute", win.mute, "No sound");
   winServices.add(*windowCmd);
