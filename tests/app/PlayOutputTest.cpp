@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <unistd.h>
 
@@ -181,6 +182,43 @@ TEST(PlayOutput, StoreWarningsReachThePersonFromTheFirstWriteAndLostProgressIsSa
     EXPECT_TRUE(session.saveProgress(problem)) << problem;
   }
   std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlayOutput, ABrokenSceneAndACorruptStoreAreToldInTheFormValidateUses) {
+  namespace fs = std::filesystem;
+  const auto dir = freshFolder();
+  fs::copy(HG_CONTENT_DIR, dir / "content", fs::copy_options::recursive);
+  {
+    std::ifstream in(dir / "content/scenes/01_Splash.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string s = text.str();
+    const std::size_t at = s.find("\"type\": \"");
+    ASSERT_NE(at, std::string::npos);
+    s.insert(at + 9, "Nope");
+    std::ofstream(dir / "content/scenes/01_Splash.json", std::ios::binary) << s;
+  }
+  fs::create_directories(dir / "data");
+  std::ofstream(dir / "data/prefs.db", std::ios::binary) << "not a database at all, just text that fills a page";
+  app::SessionSettings s;
+  s.contentDir = dir / "content";
+  s.dataDir = dir / "data";
+  app::Session session(s);
+  app::PlayRequest request;
+  std::ostringstream out, err;
+  EXPECT_EQ(app::runPlay(session, request, out, err), 1);
+  EXPECT_NE(err.str().find("warning: prefs: store "), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("; moved it to " + (dir / "data/prefs.db.corrupt-").string()), std::string::npos)
+      << err.str();
+  EXPECT_NE(err.str().find("error: scenes/01_Splash.json:"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("unknown component type 'Nope"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("horse-game play: scene '01_Splash' could not be started"), std::string::npos)
+      << err.str();
+  fs::remove_all(dir);
 }
 
 }  // namespace
