@@ -112,8 +112,12 @@ void Session::resetStore() {
 }
 
 std::string Session::storeDescription() const {
-  if (auto* sql = dynamic_cast<const platform::SqlitePrefs*>(prefs_.get()))
-    return fmt::format("{} ({})", sql->path().string(), platform::toString(sql->openState()));
+  if (auto* sql = dynamic_cast<const platform::SqlitePrefs*>(prefs_.get())) {
+    // Absolute: with no home folder to go by, the default is relative to where the game runs.
+    std::error_code ec;
+    const std::filesystem::path where = std::filesystem::absolute(sql->path(), ec);
+    return fmt::format("{} ({})", (ec ? sql->path() : where).string(), platform::toString(sql->openState()));
+  }
   return "in memory";
 }
 
