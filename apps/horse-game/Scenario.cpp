@@ -1412,7 +1412,7 @@ bool Runner::expectValue(const Words& a, std::string& why) {
     if (t->axis >= 0)
       actual = {static_cast<double>(v[t->axis])};
     else
-      actual = {v.x, v.y, v.z};
+      actual = {static_cast<double>(v.x), static_cast<double>(v.y), static_cast<double>(v.z)};
   } else {
     std::string field;
     Component* c = componentAndMember(target, field, why);
