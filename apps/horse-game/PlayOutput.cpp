@@ -22,7 +22,7 @@
 #include <charconv>
 #include <fstream>
 #include <ostream>
-#include <regex>
+#include <string_view>
 
 namespace app {
 
@@ -80,9 +80,19 @@ bool endsWith(std::string_view s, std::string_view tail) {
 }
 
 // "02:29:07", "1:05": a running clock, which changes every frame and never settles.
-bool looksLikeClock(const std::string& value) {
-  static const std::regex clock(R"(^\s*\d{1,2}:\d\d(:\d\d)?\s*$)");
-  return std::regex_match(value, clock);
+bool looksLikeClock(std::string_view value) {
+  while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+  while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
+  auto digits = [&value](std::size_t from, std::size_t n) {
+    if (value.size() < from + n) return false;
+    for (std::size_t i = from; i < from + n; ++i)
+      if (value[i] < '0' || value[i] > '9') return false;
+    return true;
+  };
+  const std::size_t colon = value.find(':');
+  if (colon == 0 || colon > 2 || !digits(0, colon) || !digits(colon + 1, 2)) return false;
+  const std::size_t rest = colon + 3;
+  return value.size() == rest || (value.size() == rest + 3 && value[rest] == ':' && digits(rest + 1, 2));
 }
 
 std::string seconds(double s) {
