@@ -195,6 +195,7 @@ void PlayOutput::entry(const TimelineEntry& e) {
       l.startTime = e.gameTime;
       levels_.push_back(l);
       task_.clear();
+      printedText_.clear();  // a level played again shows its story again
       heading(fmt::format("== level {}, {} ==", l.number, l.mode));
     }
     return;
@@ -277,6 +278,11 @@ void PlayOutput::activated(const TimelineEntry& e, const std::string& path) {
   if (!o) return;
   now_ = e.gameTime;
   GameObject* parent = o->parent();
+  if (const game::gameManager* gm = game::gameManager::instance.get(); gm && gm->timeAlarm.get() == o) {
+    // The clock's warning: what it shows then is worth a line of its own.
+    const platform::Text* clock = gm->gamePlayTime.get();
+    heading("the clock runs low" + (clock ? ": " + oneLine(clock->text) : std::string()));
+  }
   if (parent && parent->getComponent<game::TaskController>()) {
     task_ = o->name();
     heading("task: " + oneLine(task_));
@@ -327,8 +333,8 @@ void PlayOutput::summary(const std::string& progress) {
   for (const Level& l : levels_) {
     const std::string result = l.result.empty() ? "not finished" : l.result;
     const double end = l.result.empty() ? now_ : l.endTime;
-    out_ << fmt::format("  level {:<3} {:<15} {:<10} {:>9}  {} coins\n", l.number, l.mode, result,
-                        seconds(end - l.startTime), l.coins);
+    out_ << fmt::format("  level {:<3} {:<15} {:>9} {:>5} coins  {}\n", l.number, l.mode, seconds(end - l.startTime),
+                        l.coins, result);
     won += l.result == "won";
     failed += l.result.starts_with("failed");
     coins += l.coins;
@@ -404,7 +410,7 @@ int runPlay(Session& session, const PlayRequest& request, std::ostream& out, std
       const auto p = rider->transform().position();
       where = fmt::format("the horse at ({:.1f}, {:.1f}, {:.1f})", p.x, p.y, p.z);
     }
-    why = fmt::format("the time limit of {} game minutes was reached ({} of {} levels won; {}{})", request.maxMinutes,
+    why = fmt::format("the time limit (--max-minutes {}) was reached ({} of {} levels won; {}{})", request.maxMinutes,
                       player.levelsWon(), request.levels,
                       output.currentTask().empty() ? "no task active" : "task '" + output.currentTask() + "' active",
                       ", " + where);

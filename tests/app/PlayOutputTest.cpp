@@ -105,7 +105,7 @@ TEST(PlayOutput, ARunThatEndsWithoutWinningSaysWhyAndFails) {
   request.maxMinutes = 0.05;
   std::ostringstream out, err;
   EXPECT_EQ(app::runPlay(session, request, out, err), 1);
-  EXPECT_NE(err.str().find("the run ends without winning: the time limit of 0.05 game minutes was reached (0 of 3 "
+  EXPECT_NE(err.str().find("the run ends without winning: the time limit (--max-minutes 0.05) was reached (0 of 3 "
                            "levels won; no task active"),
             std::string::npos)
       << err.str();
@@ -218,6 +218,41 @@ TEST(PlayOutput, ABrokenSceneAndACorruptStoreAreToldInTheFormValidateUses) {
   EXPECT_NE(err.str().find("unknown component type 'Nope"), std::string::npos) << err.str();
   EXPECT_NE(err.str().find("horse-game play: scene '01_Splash' could not be started"), std::string::npos)
       << err.str();
+  fs::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlayOutput, AFailedLevelSaysByWhatAndTheClockItsWarning) {
+  namespace fs = std::filesystem;
+  const auto dir = freshFolder();
+  fs::copy(HG_CONTENT_DIR, dir, fs::copy_options::recursive);
+  const fs::path scene = dir / "scenes/09_StoryMode.json";
+  std::stringstream text;
+  text << std::ifstream(scene).rdbuf();
+  std::string s = text.str();
+  // The second story level's 150 s clock, cut to 8 s: it runs out on the way.
+  const std::string from = R"("IfLevelConsistTime": true, "LevelsTime": 150)";
+  const std::size_t at = s.find(from);
+  ASSERT_NE(at, std::string::npos);
+  s.replace(at, from.size(), R"("IfLevelConsistTime": true, "LevelsTime": 8)");
+  std::ofstream(scene, std::ios::binary) << s;
+  app::SessionSettings settings = memorySettings();
+  settings.contentDir = dir;
+  app::Session session(settings);
+  app::PlayRequest request;
+  request.scene = "09_StoryMode";
+  request.level = 2;
+  request.levels = 1;
+  request.maxMinutes = 0.4;
+  request.detail = app::PlayDetail::Quiet;
+  std::ostringstream out, err;
+  EXPECT_EQ(app::runPlay(session, request, out, err), 1);
+  EXPECT_NE(out.str().find("the clock runs low: 00:0"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("== level 2 failed: the time ran out (task '"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("coins  failed: the time ran out"), std::string::npos) << out.str();
   fs::remove_all(dir);
 }
 
