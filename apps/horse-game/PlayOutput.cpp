@@ -229,7 +229,13 @@ void PlayOutput::entry(const TimelineEntry& e) {
     return;
   }
   if (kind == platform::timeline_kind::log) {
-    if (e.text.starts_with("warning:") || e.text.starts_with("error:")) plain(platform::Timeline::format(e));
+    // Errors show even when quiet; a content finding logged as an error keeps one prefix.
+    if (e.text.starts_with("error:") && detail_ != PlayDetail::Verbose) {
+      const std::string_view line = std::string_view(e.text).substr(e.text.starts_with("error: error: ") ? 7 : 0);
+      out_ << fmt::format("{:7.2f}s  {}\n", e.gameTime, oneLine(line));
+    } else if (e.text.starts_with("warning:")) {
+      plain(platform::Timeline::format(e));
+    }
     return;
   }
   if (kind == platform::timeline_kind::click) plain(platform::Timeline::format(e));
@@ -376,7 +382,8 @@ int runPlay(Session& session, const PlayRequest& request, std::ostream& out, std
   const double limit = request.maxMinutes * 60.0;
   auto& world = session.world();
   while (player.levelsWon() < request.levels && world.time().realtime < limit && !session.quitRequested() &&
-         player.menus()->problem().empty() && world.fault().empty() && player.stuck().empty()) {
+         player.menus()->problem().empty() && world.fault().empty() && player.stuck().empty() &&
+         session.content().refusal().empty()) {
     player.update();
     world.step();
     output.update(player);
@@ -399,6 +406,9 @@ int runPlay(Session& session, const PlayRequest& request, std::ostream& out, std
   std::string why;
   if (!world.fault().empty()) {
     why = "the game cannot go on: " + world.fault();
+  } else if (!session.content().refusal().empty()) {
+    why = fmt::format("a scene could not be loaded: {} finding(s) in {} (shown above)", session.content().refusal().size(),
+                      session.content().refusal().front().file);
   } else if (!player.menus()->problem().empty()) {
     why = "the player cannot go on: " + player.menus()->problem();
   } else if (!player.stuck().empty()) {
