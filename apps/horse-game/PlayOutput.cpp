@@ -196,6 +196,7 @@ void PlayOutput::entry(const TimelineEntry& e) {
       levels_.push_back(l);
       task_.clear();
       printedText_.clear();  // a level played again shows its story again
+      lastClick_.clear();
       heading(fmt::format("== level {}, {} ==", l.number, l.mode));
     }
     return;
@@ -238,7 +239,10 @@ void PlayOutput::entry(const TimelineEntry& e) {
     }
     return;
   }
-  if (kind == platform::timeline_kind::click) plain(platform::Timeline::format(e));
+  if (kind == platform::timeline_kind::click) {
+    lastClick_ = e.text;
+    plain(platform::Timeline::format(e));
+  }
 }
 
 void PlayOutput::text(const TimelineEntry& e) {
@@ -391,9 +395,11 @@ int runPlay(Session& session, const PlayRequest& request, std::ostream& out, std
   }
   // Let the won level's dialog show and its reward be taken before stopping.
   if (player.levelsWon() >= request.levels && !session.quitRequested()) {
+    // Until the reward is paid, or the player goes on to a level not asked for.
     const double end = world.time().realtime + 20.0;
-    while (world.time().realtime < end && !session.quitRequested() &&
-           (output.levels().empty() || output.levels().back().coins == 0)) {
+    const std::size_t levelsSeen = output.levels().size();
+    while (world.time().realtime < end && !session.quitRequested() && output.levels().size() == levelsSeen &&
+           (output.levels().empty() || output.levels().back().coins == 0) && !endsWith(output.lastClick(), "/Next")) {
       player.update();
       world.step();
       output.update(player);

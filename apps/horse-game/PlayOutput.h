@@ -54,6 +54,7 @@ class PlayOutput {
   // The task active now ("" before the first) and the level being played (0: none).
   const std::string& currentTask() const { return task_; }
   int currentLevel() const;
+  const std::string& lastClick() const { return lastClick_; }  // the path of the last button pressed
 
   struct Level {
     int number = 0;
@@ -98,6 +99,7 @@ class PlayOutput {
   int lives_ = -1;
   double now_ = 0.0;
   std::string lastSound_;
+  std::string lastClick_;
 };
 
 // A `play` run: the start, the player's loop, the reasons it ends, the summary.
