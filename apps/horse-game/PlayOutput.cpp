@@ -187,7 +187,11 @@ void PlayOutput::entry(const TimelineEntry& e) {
       std::from_chars(first, e.text.data() + e.text.size(), index);
     }
     const int mode = index >= 0 ? session_.content().catalogue().mode(index) : 0;
-    if (mode > 0) {
+    if (mode == 1 && session_.prefs().getInt("Demo") == 0) {
+      // A first free ride opens with the demo on the gameplay scene: no level of its own.
+      if (!levels_.empty() && levels_.back().result.empty()) endLevel("left before its end", e.gameTime);
+      heading("== the free ride's demo ==");
+    } else if (mode > 0) {
       if (!levels_.empty() && levels_.back().result.empty()) endLevel("left before its end", e.gameTime);
       Level l;
       l.number = session_.prefs().getInt("Level_Number");
