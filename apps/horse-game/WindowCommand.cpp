@@ -130,6 +130,7 @@ bool WindowRun::frame() {
   if (options_.printTimeline) session_->printNewEntries(out());
   if (audio_) audio_->sound.update();
   if (auto* device = world.findSystem<platform::Device>(); device && device->quitRequested()) over_ = true;
+  if (!world.fault().empty()) over_ = true;
   window_->render(world);
   if (fixed && framesRun_ >= options_.frames) over_ = true;
 
@@ -171,6 +172,10 @@ int runWindow(WindowOptions options) {
   while (run.frame()) notices();
   if (!run.finish(error)) {
     std::cerr << "horse-game window: " << error << "\n";
+    return 1;
+  }
+  if (run.session().hasWorld() && !run.session().world().fault().empty()) {
+    std::cerr << "horse-game window: the game cannot go on: " << run.session().world().fault() << "\n";
     return 1;
   }
   std::string problem;
