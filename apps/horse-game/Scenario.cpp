@@ -778,9 +778,14 @@ ScenarioResult Runner::run() {
       break;
     }
     std::string why;
+    const bool sound = !session_.hasWorld() || session_.world().fault().empty();
     if (!dispatch(step, why)) {
       ++result.failures;
       report(step, why);
+    } else if (sound && session_.hasWorld() && !session_.world().fault().empty()) {
+      // The step ran, but the world it left cannot go on: what follows would test nothing.
+      ++result.failures;
+      report(step, "the game cannot go on: " + session_.world().fault());
     }
   }
   return result;
