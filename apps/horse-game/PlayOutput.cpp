@@ -1,6 +1,7 @@
 #include "horse-game/PlayOutput.h"
 
 #include "horse-game/MenuWalker.h"
+#include "horse-game/Replay.h"
 #include "horse-game/ScriptedPlayer.h"
 #include "horse-game/Session.h"
 
@@ -389,9 +390,11 @@ int runPlay(Session& session, const PlayRequest& request, std::ostream& out, std
   PlayOutput output(session, out, request.detail, jsonFile.is_open() ? &jsonFile : nullptr);
   const double limit = request.maxMinutes * 60.0;
   auto& world = session.world();
+  ReplayRun* replay = request.replay;
+  auto replayOver = [replay] { return replay && replay->over(); };
   while (player.levelsWon() < request.levels && world.time().realtime < limit && !session.quitRequested() &&
          player.menus()->problem().empty() && world.fault().empty() && player.stuck().empty() &&
-         session.content().refusal().empty()) {
+         session.content().refusal().empty() && !replayOver()) {
     player.update();
     world.step();
     output.update(player);
@@ -402,15 +405,21 @@ int runPlay(Session& session, const PlayRequest& request, std::ostream& out, std
     // Until the reward is paid, or the player goes on to a level not asked for.
     const double end = world.time().realtime + 20.0;
     const std::size_t levelsSeen = output.levels().size();
-    while (world.time().realtime < end && !session.quitRequested() && output.levels().size() == levelsSeen &&
+    while (world.time().realtime < end && !session.quitRequested() && !replayOver() &&
+           output.levels().size() == levelsSeen &&
            (output.levels().empty() || output.levels().back().coins == 0) && !endsWith(output.lastClick(), "/Next")) {
       player.update();
       world.step();
       output.update(player);
     }
   }
+  if (replay) replay->recordEvent("player stops");
   output.finish(player);
   notices();
+  if (replay && !replay->finish(session, error)) {
+    if (replay->recording()) err << "horse-game play: " << error << "\n";
+    return 1;
+  }
 
   // Why the run ends, when it is not the levels won.
   std::string why;
@@ -440,6 +449,7 @@ int runPlay(Session& session, const PlayRequest& request, std::ostream& out, std
   const bool saved = session.saveProgress(problem);
   notices();
   output.summary(saved ? session.storeDescription() : problem);
+  if (replay && !replay->recording()) return 0;  // played as recorded (and checked, if asked)
   if (!why.empty()) err << "horse-game play: the run ends without winning: " << why << "\n";
   if (!saved) err << "horse-game play: " << problem << "\n";
   const bool won = player.levelsWon() >= request.levels || session.quitRequested();

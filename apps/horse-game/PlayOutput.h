@@ -28,6 +28,7 @@ namespace app {
 
 class Session;
 class ScriptedPlayer;
+class ReplayRun;
 
 enum class PlayDetail { Quiet, Normal, Verbose };
 
@@ -111,6 +112,7 @@ struct PlayRequest {
   double maxMinutes = 30.0;
   PlayDetail detail = PlayDetail::Normal;
   std::string timelineJsonFile;  // "" for none
+  ReplayRun* replay = nullptr;   // recording this run, or playing a recording again (begun)
 };
 
 // The exit code: 0 when the levels asked for were won (or the game quit), 1 when the

@@ -5,6 +5,7 @@
 // dialog buttons, until the level is won; then it goes on with the next level.
 
 #include "horse-game/Hunter.h"
+#include "horse-game/RiderPlay.h"
 #include "horse-game/ShopWalker.h"
 
 #include "platform/core/Math.h"
@@ -89,6 +90,7 @@ class ScriptedPlayer {
   platform::Vec3 reachEnd_{0.0f};  // where the mesh's path towards it ends        // the rider's nearest yet to the objective without a path
   std::string stuck_;
   Hunter hunter_;
+  Remount remount_;
 };
 
 }  // namespace app
