@@ -180,6 +180,7 @@ void PlayOutput::entry(const TimelineEntry& e) {
     return;
   }
   if (kind == platform::timeline_kind::scene) {
+    settle(e.realTime, true);  // the scene that goes takes its widgets with it
     plain(platform::Timeline::format(e));
     const std::size_t at = e.text.rfind("(index ");
     int index = -1;
