@@ -2,6 +2,8 @@
 // the reasons a run ends, and the store's warnings reaching the person.
 
 #include "horse-game/PlayOutput.h"
+
+#include "monetisation/EquestrainLife.h"
 #include "horse-game/ScriptedPlayer.h"
 #include "horse-game/Session.h"
 
@@ -10,6 +12,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/timeline/Timeline.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -254,6 +257,31 @@ TEST(PlayOutput, AFailedLevelSaysByWhatAndTheClockItsWarning) {
   EXPECT_NE(out.str().find("== level 2 failed: the time ran out (task '"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("coins  failed: the time ran out"), std::string::npos) << out.str();
   fs::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlayOutput, ALifeLostIsAHeadingWithTheLivesLeft) {
+  app::Session session(memorySettings());
+  session.prefs().setInt("SceneNumber", 3);
+  ASSERT_TRUE(session.start("10_EquestrainMode"));
+  std::ostringstream out;
+  app::PlayOutput output(session, out, app::PlayDetail::Quiet);
+  app::ScriptedPlayer player(session);
+  for (int i = 0; i < 30; ++i) {
+    session.world().step();
+    output.update(player);
+  }
+  game::EquestrainLife* lives = game::EquestrainLife::instance.get();
+  ASSERT_NE(lives, nullptr);
+  lives->lifeUpdate();
+  session.world().step();
+  output.update(player);
+  EXPECT_NE(out.str().find(fmt::format("life lost: {} of {} left", lives->TotalLives - 1, lives->TotalLives)),
+            std::string::npos)
+      << out.str();
 }
 
 }  // namespace
