@@ -2,6 +2,7 @@
 
 #include "horse-game/MenuWalker.h"
 #include "horse-game/LevelMap.h"
+#include "horse-game/Playtest.h"
 #include "horse-game/Reference.h"
 #include "horse-game/Scenario.h"
 #include "horse-game/ScriptedPlayer.h"
@@ -24,6 +25,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <iostream>
@@ -292,6 +294,27 @@ int main(int argc, char** argv) {
   mapCmd->add_flag("--no-ride", noRide, "Leave out the scripted player's ride");
   mapCmd->add_option("-o,--output", mapFile, "The SVG file (default: the standard output)");
 
+  auto* playtestCmd = cli.add_subcommand("playtest", "Play every level several times and print a table per level");
+  app::PlaytestOptions playtest;
+  std::string playtestMode;
+  playtestCmd->add_option("--mode", playtestMode, "Only this mode: free, story or equestrian")
+      ->check(CLI::IsMember({"free", "story", "equestrian"}));
+  playtestCmd->add_option("--runs", playtest.runs, "Runs a level, direct and hesitant in turn")->check(CLI::Range(1, 1000));
+  playtestCmd->add_option("--seed", playtest.seed, "Seed the runs' seeds are drawn from");
+  playtestCmd->add_option("--jobs", playtest.workers, "Runs at a time (default: one per core)")->check(CLI::Range(1, 256));
+  playtestCmd->add_option("--max-minutes", maxMinutes, "A run stops, unfinished, after this much game time");
+  // One run, in a process of its own: what playtest starts for each run.
+  auto* runCmd = cli.add_subcommand(std::string("playtest-run"), "")->group("");
+  app::PlaytestJob job;
+  std::string pace = "direct";
+  double limit = 600.0;
+  runCmd->add_option("--mode", job.mode)->required()->check(CLI::Range(1, 100));
+  runCmd->add_option("--level", job.level)->required()->check(CLI::Range(1, 1000));
+  runCmd->add_option("--run", job.run)->check(CLI::Range(0, 100000));
+  runCmd->add_option("--pace", pace)->check(CLI::IsMember({"direct", "hesitant"}));
+  runCmd->add_option("--seed", job.seed);
+  runCmd->add_option("--limit", limit)->check(CLI::PositiveNumber);
+
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -320,6 +343,22 @@ int main(int argc, char** argv) {
     return playInWindow(std::move(win), contentDir, winServices, winSize);
   }
 #endif
+  if (*playtestCmd) {
+    playtest.contentDir = contentDir;
+    std::error_code ec;
+    playtest.program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) playtest.program = argv[0];
+    if (!playtestMode.empty()) playtest.modes = {kModes.at(playtestMode)};
+    if (playtestCmd->count("--max-minutes") > 0) playtest.limitSeconds = maxMinutes * 60.0;
+    return app::runPlaytest(playtest, std::cout, std::cerr);
+  }
+  if (*runCmd) {
+    app::parsePace(pace, job.pace);
+    app::SessionSettings settings;
+    settings.contentDir = contentDir;
+    std::cout << app::encodeRun(app::playLevel(settings, job, limit)) << "\n";
+    return 0;
+  }
   if (*validateCmd) return validateContent(validateDir.empty() ? contentDir : validateDir);
   if (*typesCmd) return types(typeName, markdown, typesFile);
   if (*mapCmd) return map(contentDir, mapScene, mapLevel, !noRide, mapFile);
