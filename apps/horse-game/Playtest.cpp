@@ -574,7 +574,7 @@ std::string playtestTable(const std::vector<ModeLevels>& plan, const std::vector
     for (const PlaytestRun& r : runs)
       if (r.job.mode == m.mode && r.livesLost >= 0) anyLives = true;
     std::vector<Column> cols = {{"level", {}, false},        {"won", {}, false},        {"direct", {}, false},
-                                {"hesitant", {}, false},     {"time", {}, false},       {"spread", {}, false},
+                                {"hesitant", {}, false},     {"median time", {}, false}, {"spread", {}, false},
                                 {"time left", {}, false},    {"least left", {}, false}, {"coins", {}, false}};
     if (anyLives) cols.push_back({"lives lost", {}, false});
     cols.push_back({"failures", {}, true});

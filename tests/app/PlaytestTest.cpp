@@ -1,0 +1,161 @@
+// The playtest table, played by worker processes of the real program over a small
+// fixture: a level the player wins, one it cannot win in time, one with a failing zone
+// across the way.
+
+#include "horse-game/Playtest.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+using app::PlayerPace;
+using app::RunOutcome;
+
+const std::filesystem::path kFixture = std::filesystem::path(HG_TEST_DATA_DIR) / "app/data/playtest";
+
+app::PlaytestOptions fixtureOptions() {
+  app::PlaytestOptions o;
+  o.contentDir = kFixture;
+  o.program = std::filesystem::path(HG_BINARY_DIR) / "apps/horse-game";
+  o.runs = 2;
+  o.seed = 5;
+  o.limitSeconds = 60.0;
+  return o;
+}
+
+struct Played {
+  int status = -1;
+  std::string table;
+  std::string errors;
+};
+
+Played play(const app::PlaytestOptions& options) {
+  std::ostringstream out, err;
+  Played p;
+  p.status = app::runPlaytest(options, out, err);
+  p.table = out.str();
+  p.errors = err.str();
+  return p;
+}
+
+// The row of a level: the line that starts with its number.
+std::string row(const std::string& table, int level) {
+  std::istringstream in(table);
+  for (std::string line; std::getline(in, line);) {
+    const auto first = line.find_first_not_of(' ');
+    if (first != std::string::npos && line.compare(first, std::to_string(level).size() + 1,
+                                                   std::to_string(level) + " ") == 0)
+      return line;
+  }
+  return {};
+}
+
+TEST(Playtest, TheTableShowsEachLevelsWinsAndTheCausesOfItsFailures) {
+  const Played p = play(fixtureOptions());
+  EXPECT_EQ(p.status, 1) << "two levels are never won";
+  EXPECT_EQ(p.errors, "");
+  EXPECT_NE(p.table.find("Story missions (Field, 3 levels): 2 runs a level"), std::string::npos) << p.table;
+  const std::string header = "level  won  direct  hesitant  median time  spread  time left  least left  coins  failures";
+  EXPECT_NE(p.table.find(header), std::string::npos) << p.table;
+
+  const std::string won = row(p.table, 1), late = row(p.table, 2), trapped = row(p.table, 3);
+  EXPECT_NE(won.find("2/2     1/1       1/1"), std::string::npos) << won;
+  EXPECT_NE(won.find("untimed"), std::string::npos) << won;
+  EXPECT_NE(won.find("  -"), std::string::npos) << "no failures: " << won;
+  EXPECT_NE(late.find("0/2"), std::string::npos) << late;
+  EXPECT_NE(late.find("- of 4"), std::string::npos) << "a timed level names its clock: " << late;
+  EXPECT_NE(late.find("2x time ran out (task 1 of 1: Walk)"), std::string::npos) << late;
+  EXPECT_NE(trapped.find("2x met Levels/Level3/Walk/LevelFail (task 1 of 1: Walk)"), std::string::npos) << trapped;
+  EXPECT_EQ(row(p.table, 4), "") << "the content has three levels";
+}
+
+TEST(Playtest, TheSameSeedGivesTheSameTableWhateverTheNumberOfWorkers) {
+  app::PlaytestOptions options = fixtureOptions();
+  options.runs = 4;
+  const Played many = play(options);
+  options.workers = 1;
+  const Played one = play(options);
+  EXPECT_EQ(many.table, one.table);
+  options.seed = 6;
+  const Played other = play(options);
+  EXPECT_NE(other.table.find("seed 6"), std::string::npos);
+}
+
+TEST(Playtest, AWorkerThatCannotRunIsReportedAndFailsTheCommand) {
+  app::PlaytestOptions options = fixtureOptions();
+  options.runs = 1;
+  options.program = kFixture / "no-such-program";
+  const Played p = play(options);
+  EXPECT_EQ(p.status, 1);
+  EXPECT_NE(row(p.table, 1).find("1x broken: "), std::string::npos) << p.table;
+  EXPECT_NE(p.errors.find("story level 1 run 1 (direct, seed "), std::string::npos) << p.errors;
+}
+
+TEST(Playtest, ModesAndLevelCountsComeFromTheContent) {
+  std::vector<app::ModeLevels> plan;
+  std::string error;
+  ASSERT_TRUE(app::planPlaytest(kFixture, {}, plan, error)) << error;
+  ASSERT_EQ(plan.size(), 1u);
+  EXPECT_EQ(plan[0].mode, 2);
+  EXPECT_EQ(plan[0].scene, "Field");
+  EXPECT_EQ(plan[0].levels, 3);
+
+  EXPECT_FALSE(app::planPlaytest(kFixture, {1}, plan, error));
+  EXPECT_EQ(error, "the content has no gameplay scene of mode 1 (free)");
+
+  const auto jobs = app::playtestJobs({{2, "story", "Field", 3}}, 3, 7);
+  ASSERT_EQ(jobs.size(), 9u);
+  EXPECT_EQ(jobs[0].pace, PlayerPace::Direct);
+  EXPECT_EQ(jobs[1].pace, PlayerPace::Hesitant);
+  EXPECT_EQ(jobs[2].pace, PlayerPace::Direct);
+  EXPECT_EQ(jobs[8].level, 3);
+  EXPECT_NE(jobs[0].seed, jobs[1].seed);
+  EXPECT_NE(jobs[0].seed, jobs[3].seed) << "each level its own seeds";
+}
+
+TEST(Playtest, AWorkerLineReadsBackAsItsRunAndAnythingElseIsRefused) {
+  app::PlaytestRun run;
+  run.job = {3, 7, 4, PlayerPace::Hesitant, 18446744073709551615ull};
+  run.outcome = RunOutcome::Failed;
+  run.cause = "met Levels/Gate\twith a tab";
+  run.gameTime = 41.25;
+  run.timed = true;
+  run.levelTime = 90;
+  run.livesLost = 3;
+  app::PlaytestRun back;
+  ASSERT_TRUE(app::decodeRun(app::encodeRun(run), back));
+  EXPECT_EQ(back.job.mode, 3);
+  EXPECT_EQ(back.job.level, 7);
+  EXPECT_EQ(back.job.run, 4);
+  EXPECT_EQ(back.job.pace, PlayerPace::Hesitant);
+  EXPECT_EQ(back.job.seed, run.job.seed);
+  EXPECT_EQ(back.outcome, RunOutcome::Failed);
+  EXPECT_EQ(back.cause, "met Levels/Gate with a tab");
+  EXPECT_DOUBLE_EQ(back.gameTime, 41.25);
+  EXPECT_TRUE(back.timed);
+  EXPECT_EQ(back.livesLost, 3);
+
+  const std::string good = app::encodeRun(run);
+  for (const std::string& bad : {std::string(""), std::string("playtest-run\t3\t7"), "x" + good,
+                                 good.substr(0, good.find("failed")) + "lost" + good.substr(good.find("failed") + 6),
+                                 good.substr(0, good.find("41.250")) + "nan" + good.substr(good.find("41.250") + 6)})
+    EXPECT_FALSE(app::decodeRun(bad, back)) << bad;
+}
+
+TEST(Playtest, TheHesitantPlayerTakesLongerAndPlaysTheSameForASeed) {
+  app::SessionSettings settings;
+  settings.contentDir = kFixture;
+  const app::PlaytestJob direct{2, 1, 0, PlayerPace::Direct, 11};
+  const app::PlaytestJob hesitant{2, 1, 1, PlayerPace::Hesitant, 11};
+  const app::PlaytestRun a = app::playLevel(settings, direct, 60.0);
+  const app::PlaytestRun b = app::playLevel(settings, hesitant, 60.0);
+  const app::PlaytestRun again = app::playLevel(settings, hesitant, 60.0);
+  ASSERT_EQ(a.outcome, RunOutcome::Won) << a.cause;
+  ASSERT_EQ(b.outcome, RunOutcome::Won) << b.cause;
+  EXPECT_GT(b.gameTime, a.gameTime + 1.0);
+  EXPECT_EQ(again.gameTime, b.gameTime);
+}
+
+}  // namespace
