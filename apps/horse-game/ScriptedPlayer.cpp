@@ -170,8 +170,9 @@ void ScriptedPlayer::steerTowards(GameObject& mover, const Vec3& target) {
 }
 
 void ScriptedPlayer::update() {
-  if (shop_.update()) return;
   gameManager* gm = gameManager::instance.get();
+  // The shops are menu screens: a gameplay scene has none, so the search is skipped there.
+  if (!gm && shop_.update()) return;
   if (menus_) menus_->update();
   if (!gm) return;
   if (manager_.get() != gm) {
