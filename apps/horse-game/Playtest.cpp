@@ -15,6 +15,7 @@
 
 #include <fmt/format.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
 #include <spawn.h>
@@ -392,7 +393,8 @@ PlaytestRun brokenRun(const PlaytestJob& job, std::string cause) {
 // Starts the worker for one job, its standard output and error on one pipe.
 bool spawnWorker(const PlaytestOptions& options, const PlaytestJob& job, Worker& w, std::string& error) {
   int pipeFds[2];
-  if (pipe(pipeFds) != 0) {
+  // Close-on-exec: a later worker must not inherit this one's pipe.
+  if (pipe2(pipeFds, O_CLOEXEC) != 0) {
     error = fmt::format("cannot make a pipe: {}", std::strerror(errno));
     return false;
   }
@@ -584,7 +586,7 @@ std::string playtestTable(const std::vector<ModeLevels>& plan, const std::vector
       for (const PlaytestRun& r : runs)
         if (r.job.mode == m.mode && r.job.level == level) mine.push_back(&r);
       int won = 0, wonDirect = 0, wonHesitant = 0, direct = 0, hesitant = 0;
-      std::vector<double> times, left, coins, lives;
+      std::vector<double> times, left, directLeft, coins, lives;
       std::map<std::string, int> causes;
       bool timed = false;
       double levelTime = 0.0;
@@ -601,7 +603,10 @@ std::string playtestTable(const std::vector<ModeLevels>& plan, const std::vector
           (isDirect ? wonDirect : wonHesitant)++;
           times.push_back(r->gameTime);
           coins.push_back(r->coins);
-          if (r->timed) left.push_back(r->timeLeft);
+          if (r->timed) {
+            left.push_back(r->timeLeft);
+            if (isDirect) directLeft.push_back(r->timeLeft);
+          }
         } else {
           const std::string what = r->outcome == RunOutcome::Failed ? r->cause
                                    : r->cause.empty()               ? std::string(outcomeName(r->outcome))
@@ -622,7 +627,7 @@ std::string playtestTable(const std::vector<ModeLevels>& plan, const std::vector
         const double mid = median(left);
         cols[6].cells.push_back(fmt::format("{} of {:.0f}", seconds(mid), levelTime));
         cols[7].cells.push_back(seconds(*std::min_element(left.begin(), left.end())));
-        if (levelTime > 0.0 && mid < levelTime / 3.0) tight.push_back(level);
+        if (!directLeft.empty() && levelTime > 0.0 && median(directLeft) < levelTime / 3.0) tight.push_back(level);
       } else {
         cols[6].cells.push_back(timed ? fmt::format("- of {:.0f}", levelTime) : "untimed");
         cols[7].cells.push_back("-");
@@ -643,7 +648,7 @@ std::string playtestTable(const std::vector<ModeLevels>& plan, const std::vector
     if (!tight.empty()) {
       std::string list;
       for (int l : tight) list += (list.empty() ? "" : ", ") + std::to_string(l);
-      out += fmt::format("won with under a third of the clock left (median): level{} {}\n",
+      out += fmt::format("the direct player's median win had under a third of the clock left: level{} {}\n",
                          tight.size() > 1 ? "s" : "", list);
     }
   }
