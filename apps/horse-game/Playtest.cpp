@@ -128,7 +128,8 @@ bool parsePace(std::string_view name, PlayerPace& pace) {
   return true;
 }
 
-PlaytestRun playLevel(const SessionSettings& base, const PlaytestJob& job, double limitSeconds) {
+PlaytestRun playLevel(const SessionSettings& base, const PlaytestJob& job, double limitSeconds,
+                      std::ostream* timeline) {
   PlaytestRun result;
   result.job = job;
   SessionSettings settings = base;
@@ -165,9 +166,13 @@ PlaytestRun playLevel(const SessionSettings& base, const PlaytestJob& job, doubl
   GameStatus outcome = GameStatus::Start;
   // Before the start the story is read; after it, the limit counts.
   const double startLimit = world.time().realtime + 120.0;
+  auto print = [&] {
+    if (timeline) session.printNewEntries(*timeline);
+  };
   while (!session.quitRequested()) {
     player.update();
     world.step();
+    print();
     gameManager* gm = gameManager::instance.get();
     const double now = world.time().realtime;
     if (!started) {
@@ -182,6 +187,7 @@ PlaytestRun playLevel(const SessionSettings& base, const PlaytestJob& job, doubl
       } else if (now > startLimit) {
         result.outcome = RunOutcome::Unfinished;
         result.cause = "the level never started";
+        if (timeline) session.finishPrinting(*timeline);
         return result;
       }
       continue;
@@ -223,6 +229,7 @@ PlaytestRun playLevel(const SessionSettings& base, const PlaytestJob& job, doubl
     while (world.time().realtime < end && !session.quitRequested() && prefs.getInt("Cash") == cashBefore) {
       player.update();
       world.step();
+      print();
       // A dialog without a reward popup pays nothing: no need to wait out the limit.
       const gameManager* gm = gameManager::instance.get();
       if (!gm) break;
@@ -236,6 +243,7 @@ PlaytestRun playLevel(const SessionSettings& base, const PlaytestJob& job, doubl
     }
     result.coins = prefs.getInt("Cash") - cashBefore;
   }
+  if (timeline) session.finishPrinting(*timeline);
   return result;
 }
 
@@ -581,6 +589,7 @@ std::string playtestTable(const std::vector<ModeLevels>& plan, const std::vector
     if (anyLives) cols.push_back({"lives lost", {}, false});
     cols.push_back({"failures", {}, true});
     std::vector<int> tight;
+    std::vector<std::string> replays;
     for (int level = 1; level <= m.levels; ++level) {
       std::vector<const PlaytestRun*> mine;
       for (const PlaytestRun& r : runs)
@@ -588,6 +597,7 @@ std::string playtestTable(const std::vector<ModeLevels>& plan, const std::vector
       int won = 0, wonDirect = 0, wonHesitant = 0, direct = 0, hesitant = 0;
       std::vector<double> times, left, directLeft, coins, lives;
       std::map<std::string, int> causes;
+      std::map<std::string, const PlaytestRun*> firstOf;  // the first run of each cause
       bool timed = false;
       double levelTime = 0.0;
       for (const PlaytestRun* r : mine) {
@@ -611,7 +621,8 @@ std::string playtestTable(const std::vector<ModeLevels>& plan, const std::vector
           const std::string what = r->outcome == RunOutcome::Failed ? r->cause
                                    : r->cause.empty()               ? std::string(outcomeName(r->outcome))
                                                                     : r->cause;
-          causes[fmt::format("{}{}", r->outcome == RunOutcome::Broken ? "broken: " : "", what)]++;
+          const std::string cause = fmt::format("{}{}", r->outcome == RunOutcome::Broken ? "broken: " : "", what);
+          if (causes[cause]++ == 0) firstOf[cause] = r;
         }
       }
       if (times.empty())  // nothing won: the times of what happened instead
@@ -643,6 +654,13 @@ std::string playtestTable(const std::vector<ModeLevels>& plan, const std::vector
       for (const auto& [cause, count] : causes)
         failures += fmt::format("{}{}x {}", failures.empty() ? "" : "; ", count, cause);
       cols[c].cells.push_back(failures.empty() ? "-" : failures);
+      for (const auto& [cause, r] : firstOf) {
+        const std::string mode = m.mode >= 1 && m.mode <= 3 ? m.name : std::to_string(m.mode);
+        replays.push_back(fmt::format("  level {}, {}: {} playtest-run --mode {} --level {} --run {} --pace {} --seed {} "
+                                      "--timeline",
+                                      level, cause, options.command, mode, level, r->job.run, paceName(r->job.pace),
+                                      r->job.seed));
+      }
     }
     out += layout(cols);
     if (!tight.empty()) {
@@ -650,6 +668,10 @@ std::string playtestTable(const std::vector<ModeLevels>& plan, const std::vector
       for (int l : tight) list += (list.empty() ? "" : ", ") + std::to_string(l);
       out += fmt::format("the direct player's median win had under a third of the clock left: level{} {}\n",
                          tight.size() > 1 ? "s" : "", list);
+    }
+    if (!replays.empty()) {
+      out += "to watch the first run of each failure again:\n";
+      for (const std::string& line : replays) out += line + "\n";
     }
   }
   return out;

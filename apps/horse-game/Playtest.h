@@ -45,8 +45,10 @@ struct PlaytestRun {
   int livesLost = -1;      // -1 where the level keeps no lives
 };
 
-// Plays one run in this process, for at most limitSeconds of game time after the start.
-PlaytestRun playLevel(const SessionSettings& base, const PlaytestJob& job, double limitSeconds);
+// Plays one run in this process, for at most limitSeconds of game time after the start;
+// with `timeline`, what happens is printed there as `play` prints it.
+PlaytestRun playLevel(const SessionSettings& base, const PlaytestJob& job, double limitSeconds,
+                      std::ostream* timeline = nullptr);
 
 // A run as one line of text and back (the worker's answer to its parent).
 std::string encodeRun(const PlaytestRun& run);
@@ -77,6 +79,7 @@ struct PlaytestOptions {
   std::uint64_t seed = 1;
   int workers = 0;  // 0: one per core this process may run on
   double limitSeconds = 600.0;
+  std::string command = "horse-game";  // how the table's replay lines start the program
 };
 
 // The table: a section per mode, a row per level.

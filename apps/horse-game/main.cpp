@@ -303,17 +303,20 @@ int main(int argc, char** argv) {
   playtestCmd->add_option("--seed", playtest.seed, "Seed the runs' seeds are drawn from");
   playtestCmd->add_option("--jobs", playtest.workers, "Runs at a time (default: one per core)")->check(CLI::Range(1, 256));
   playtestCmd->add_option("--max-minutes", maxMinutes, "A run stops, unfinished, after this much game time");
-  // One run, in a process of its own: what playtest starts for each run.
-  auto* runCmd = cli.add_subcommand(std::string("playtest-run"), "")->group("");
+  // One run as playtest plays it, in a process of its own: what playtest starts for each
+  // run, and how a designer watches one of its runs again.
+  auto* runCmd = cli.add_subcommand("playtest-run", "Play one run of a level as playtest does (--timeline: watch it)");
   app::PlaytestJob job;
-  std::string pace = "direct";
+  std::string runMode, pace = "direct";
   double limit = 600.0;
-  runCmd->add_option("--mode", job.mode)->required()->check(CLI::Range(1, 100));
-  runCmd->add_option("--level", job.level)->required()->check(CLI::Range(1, 1000));
-  runCmd->add_option("--run", job.run)->check(CLI::Range(0, 100000));
-  runCmd->add_option("--pace", pace)->check(CLI::IsMember({"direct", "hesitant"}));
-  runCmd->add_option("--seed", job.seed);
-  runCmd->add_option("--limit", limit)->check(CLI::PositiveNumber);
+  bool timeline = false;
+  runCmd->add_option("--mode", runMode, "The mode: free, story, equestrian or its number")->required();
+  runCmd->add_option("--level", job.level, "The level number")->required()->check(CLI::Range(1, 1000));
+  runCmd->add_option("--run", job.run, "The run's number within its level, from 0")->check(CLI::Range(0, 100000));
+  runCmd->add_option("--pace", pace, "The player: direct or hesitant")->check(CLI::IsMember({"direct", "hesitant"}));
+  runCmd->add_option("--seed", job.seed, "The run's seed, as playtest lists it");
+  runCmd->add_option("--limit", limit, "Game seconds before the run stops unfinished")->check(CLI::PositiveNumber);
+  runCmd->add_flag("--timeline", timeline, "Print what happens, as play does, before the result line");
 
   try {
     cli.parse(argc, argv);
@@ -345,6 +348,7 @@ int main(int argc, char** argv) {
 #endif
   if (*playtestCmd) {
     playtest.contentDir = contentDir;
+    if (cli.count("--content") > 0) playtest.command += " --content " + contentDir;
     std::error_code ec;
     playtest.program = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) playtest.program = argv[0];
@@ -353,10 +357,18 @@ int main(int argc, char** argv) {
     return app::runPlaytest(playtest, std::cout, std::cerr);
   }
   if (*runCmd) {
+    if (const auto m = kModes.find(runMode); m != kModes.end()) {
+      job.mode = m->second;
+    } else if (runMode.empty() || runMode.size() > 3 || runMode.find_first_not_of("0123456789") != std::string::npos ||
+               (job.mode = std::stoi(runMode)) < 1) {
+      std::cerr << "horse-game playtest-run: --mode takes free, story, equestrian or a mode number, got '" << runMode
+                << "'\n";
+      return 2;
+    }
     app::parsePace(pace, job.pace);
     app::SessionSettings settings;
     settings.contentDir = contentDir;
-    std::cout << app::encodeRun(app::playLevel(settings, job, limit)) << "\n";
+    std::cout << app::encodeRun(app::playLevel(settings, job, limit, timeline ? &std::cout : nullptr)) << "\n";
     return 0;
   }
   if (*validateCmd) return validateContent(validateDir.empty() ? contentDir : validateDir);

@@ -69,6 +69,21 @@ TEST(Playtest, TheTableShowsEachLevelsWinsAndTheCausesOfItsFailures) {
   EXPECT_NE(late.find("2x time ran out (task 1 of 1: Walk)"), std::string::npos) << late;
   EXPECT_NE(trapped.find("2x met Levels/Level3/Walk/LevelFail (task 1 of 1: Walk)"), std::string::npos) << trapped;
   EXPECT_EQ(row(p.table, 4), "") << "the content has three levels";
+
+  // Each failure names a run to watch again, and that run fails the same way.
+  const std::string replay = "  level 2, time ran out (task 1 of 1: Walk): horse-game playtest-run --mode story --level 2 --run ";
+  const auto at = p.table.find(replay);
+  ASSERT_NE(at, std::string::npos) << p.table;
+  std::istringstream words(p.table.substr(at + replay.size(), p.table.find('\n', at) - at - replay.size()));
+  app::PlaytestJob job{2, 2, 0, PlayerPace::Direct, 0};
+  std::string flag, pace;
+  words >> job.run >> flag >> pace >> flag >> job.seed;
+  ASSERT_TRUE(app::parsePace(pace, job.pace)) << pace;
+  app::SessionSettings settings;
+  settings.contentDir = kFixture;
+  const app::PlaytestRun again = app::playLevel(settings, job, 60.0);
+  EXPECT_EQ(again.outcome, RunOutcome::Failed);
+  EXPECT_EQ(again.cause, "time ran out (task 1 of 1: Walk)");
 }
 
 TEST(Playtest, TheSameSeedGivesTheSameTableWhateverTheNumberOfWorkers) {
