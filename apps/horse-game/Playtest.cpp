@@ -357,7 +357,7 @@ bool planPlaytest(const std::filesystem::path& contentDir, const std::vector<int
 std::vector<PlaytestJob> playtestJobs(const std::vector<ModeLevels>& plan, int runs, std::uint64_t seed) {
   std::vector<PlaytestJob> jobs;
   for (const ModeLevels& m : plan)
-    for (int level = 1; level <= m.levels; ++level)
+    for (int level = m.first(); level <= m.last(); ++level)
       for (int run = 0; run < runs; ++run) {
         PlaytestJob j;
         j.mode = m.mode;
@@ -590,7 +590,7 @@ std::string playtestTable(const std::vector<ModeLevels>& plan, const std::vector
     cols.push_back({"failures", {}, true});
     std::vector<int> tight;
     std::vector<std::string> replays;
-    for (int level = 1; level <= m.levels; ++level) {
+    for (int level = m.first(); level <= m.last(); ++level) {
       std::vector<const PlaytestRun*> mine;
       for (const PlaytestRun& r : runs)
         if (r.job.mode == m.mode && r.job.level == level) mine.push_back(&r);
@@ -684,12 +684,20 @@ int runPlaytest(const PlaytestOptions& options, std::ostream& out, std::ostream&
     err << "horse-game playtest: " << error << "\n";
     return 2;
   }
+  for (ModeLevels& m : plan) {
+    if (options.level > m.levels) {
+      err << fmt::format("horse-game playtest: {} ({}) has {} levels; there is no level {}\n", modeTitle(m.mode),
+                         m.scene, m.levels, options.level);
+      return 2;
+    }
+    m.only = options.level;
+  }
   const std::vector<PlaytestJob> jobs = playtestJobs(plan, options.runs, options.seed);
   const std::vector<PlaytestRun> runs = playInWorkers(jobs, options);
   out << playtestTable(plan, runs, options);
   bool ok = true;
   for (const ModeLevels& m : plan)
-    for (int level = 1; level <= m.levels; ++level) {
+    for (int level = m.first(); level <= m.last(); ++level) {
       const bool won = std::any_of(runs.begin(), runs.end(), [&](const PlaytestRun& r) {
         return r.job.mode == m.mode && r.job.level == level && r.outcome == RunOutcome::Won;
       });

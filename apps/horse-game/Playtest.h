@@ -60,6 +60,9 @@ struct ModeLevels {
   std::string name;   // the --mode name
   std::string scene;  // the gameplay scene's name
   int levels = 0;
+  int only = 0;  // a level number: play that one level only; 0: every level
+  int first() const { return only > 0 ? only : 1; }
+  int last() const { return only > 0 ? only : levels; }
 };
 
 // The modes asked for (all of them when `modes` is empty), read from the content. False
@@ -75,6 +78,7 @@ struct PlaytestOptions {
   std::filesystem::path contentDir;
   std::filesystem::path program;  // this program, started once per run
   std::vector<int> modes;         // empty: every mode
+  int level = 0;                  // only this level number of each mode; 0: every level
   int runs = 10;
   std::uint64_t seed = 1;
   int workers = 0;  // 0: one per core this process may run on

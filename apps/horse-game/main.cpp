@@ -299,6 +299,7 @@ int main(int argc, char** argv) {
   std::string playtestMode;
   playtestCmd->add_option("--mode", playtestMode, "Only this mode: free, story or equestrian")
       ->check(CLI::IsMember({"free", "story", "equestrian"}));
+  playtestCmd->add_option("--level", playtest.level, "Only this level number of each mode")->check(CLI::Range(1, 1000));
   playtestCmd->add_option("--runs", playtest.runs, "Runs a level, direct and hesitant in turn")->check(CLI::Range(1, 1000));
   playtestCmd->add_option("--seed", playtest.seed, "Seed the runs' seeds are drawn from");
   playtestCmd->add_option("--jobs", playtest.workers, "Runs at a time (default: one per core)")->check(CLI::Range(1, 256));

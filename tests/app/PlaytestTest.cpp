@@ -93,6 +93,11 @@ TEST(Playtest, TheSameSeedGivesTheSameTableWhateverTheNumberOfWorkers) {
   options.workers = 1;
   const Played one = play(options);
   EXPECT_EQ(many.table, one.table);
+  options.level = 3;  // one level alone plays the same runs as among the others
+  const Played alone = play(options);
+  EXPECT_EQ(row(alone.table, 3), row(many.table, 3));
+  EXPECT_EQ(row(alone.table, 1), "");
+  options.level = 0;
   options.seed = 6;
   const Played other = play(options);
   EXPECT_NE(other.table.find("seed 6"), std::string::npos);
