@@ -1,7 +1,8 @@
-// One playtest run of a bundled level, as a worker process plays it (session, scene
-// load with its navigation mesh, the level, the reward): the time column is the cost of
-// a run, which sets how long `horse-game playtest` takes (runs x cost / cores, plus a
-// process start of about 10 ms a run).
+// One playtest run of a bundled level as a worker plays all but its first run: a fresh
+// session and store, the scene load with its navigation mesh from the build cache, the
+// level, the reward. The time column is the cost of a run, which sets how long
+// `horse-game playtest` takes (runs x cost / cores, plus a mesh build and a process
+// start for each batch).
 
 #include "horse-game/Playtest.h"
 

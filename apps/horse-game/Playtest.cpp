@@ -253,6 +253,21 @@ std::string encodeRun(const PlaytestRun& r) {
                      r.timed ? 1 : 0, r.levelTime, r.timeLeft, r.coins, r.livesLost, oneLine(r.cause));
 }
 
+bool parseJob(std::string_view spec, PlaytestJob& job) {
+  const auto a = spec.find(':');
+  const auto b = a == std::string_view::npos ? a : spec.find(':', a + 1);
+  if (b == std::string_view::npos) return false;
+  PlaytestJob j = job;
+  const std::string_view run = spec.substr(0, a), seed = spec.substr(b + 1);
+  auto [p1, e1] = std::from_chars(run.data(), run.data() + run.size(), j.run);
+  auto [p2, e2] = std::from_chars(seed.data(), seed.data() + seed.size(), j.seed);
+  if (e1 != std::errc() || p1 != run.data() + run.size() || j.run < 0 || e2 != std::errc() ||
+      p2 != seed.data() + seed.size() || !parsePace(spec.substr(a + 1, b - a - 1), j.pace))
+    return false;
+  job = j;
+  return true;
+}
+
 bool decodeRun(std::string_view line, PlaytestRun& out) {
   std::vector<std::string_view> f;
   while (f.size() < 13) {
@@ -383,10 +398,11 @@ int coresAvailable() {
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
+// A worker plays a batch: runs of one level, one after another, each in a fresh session.
 struct Worker {
   pid_t pid = -1;
   int fd = -1;
-  std::size_t job = 0;
+  std::vector<std::size_t> jobs;
   std::string output;
 };
 
@@ -398,39 +414,29 @@ PlaytestRun brokenRun(const PlaytestJob& job, std::string cause) {
   return r;
 }
 
-// Starts the worker for one job, its standard output and error on one pipe.
-bool spawnWorker(const PlaytestOptions& options, const PlaytestJob& job, Worker& w, std::string& error) {
+// Starts the worker for a batch, its standard output and error on one pipe.
+bool spawnWorker(const PlaytestOptions& options, const std::vector<PlaytestJob>& all, Worker& w, std::string& error) {
   int pipeFds[2];
   // Close-on-exec: a later worker must not inherit this one's pipe.
   if (pipe2(pipeFds, O_CLOEXEC) != 0) {
     error = fmt::format("cannot make a pipe: {}", std::strerror(errno));
     return false;
   }
-  std::vector<std::string> args = {options.program.string(),
-                                   "--content",
-                                   options.contentDir.string(),
-                                   std::string(kRunTag),
-                                   "--mode",
-                                   std::to_string(job.mode),
-                                   "--level",
-                                   std::to_string(job.level),
-                                   "--run",
-                                   std::to_string(job.run),
-                                   "--pace",
-                                   std::string(paceName(job.pace)),
-                                   "--seed",
-                                   std::to_string(job.seed),
-                                   "--limit",
-                                   fmt::format("{}", options.limitSeconds)};
+  const PlaytestJob& first = all[w.jobs.front()];
+  std::vector<std::string> args = {options.program.string(), "--content", options.contentDir.string(),
+                                   std::string(kRunTag), "--mode", std::to_string(first.mode), "--level",
+                                   std::to_string(first.level), "--limit", fmt::format("{}", options.limitSeconds)};
+  for (const std::size_t j : w.jobs) {
+    args.push_back("--job");
+    args.push_back(fmt::format("{}:{}:{}", all[j].run, paceName(all[j].pace), all[j].seed));
+  }
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
-  posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
   pid_t pid = -1;
   const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -442,40 +448,69 @@ bool spawnWorker(const PlaytestOptions& options, const PlaytestJob& job, Worker&
   }
   w.pid = pid;
   w.fd = pipeFds[0];
-  w.output.clear();
   return true;
 }
 
-PlaytestRun finishWorker(Worker& w, const PlaytestJob& job) {
+// Reads the batch's answers into `results`; a run left unanswered (the process died on
+// it, or before it) is Broken, with how the process ended and its last words.
+void finishWorker(Worker& w, const std::vector<PlaytestJob>& all, std::vector<PlaytestRun>& results) {
   close(w.fd);
   w.fd = -1;
   int status = 0;
   while (waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
   }
   w.pid = -1;
-  std::string last;  // the last line that is not the answer, to explain a broken run
+  std::vector<bool> answered(w.jobs.size(), false);
+  std::string last;  // the last line that is not an answer, to explain a broken run
   std::size_t start = 0;
-  PlaytestRun run;
-  bool answered = false;
   while (start < w.output.size()) {
     std::size_t end = w.output.find('\n', start);
     if (end == std::string::npos) end = w.output.size();
     const std::string_view line(w.output.data() + start, end - start);
-    if (line.starts_with(kRunTag) && decodeRun(line, run))
-      answered = true;
-    else if (!line.empty())
-      last = std::string(line);
+    PlaytestRun run;
+    bool mine = false;
+    if (line.starts_with(kRunTag) && decodeRun(line, run)) {
+      for (std::size_t k = 0; k < w.jobs.size(); ++k) {
+        const PlaytestJob& job = all[w.jobs[k]];
+        if (answered[k] || run.job.mode != job.mode || run.job.level != job.level || run.job.run != job.run) continue;
+        run.job = job;
+        results[w.jobs[k]] = std::move(run);
+        answered[k] = mine = true;
+        break;
+      }
+    }
+    if (!mine && !line.empty()) last = std::string(line);
     start = end + 1;
   }
   const bool clean = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  if (answered && clean && run.job.mode == job.mode && run.job.level == job.level && run.job.run == job.run) {
-    run.job = job;
-    return run;
-  }
   std::string how = WIFSIGNALED(status) ? fmt::format("the run crashed (signal {})", WTERMSIG(status))
+                    : clean             ? std::string("the run gave no answer")
                                         : fmt::format("the run stopped with status {}", WEXITSTATUS(status));
   if (!last.empty()) how += ": " + last;
-  return brokenRun(job, how);
+  for (std::size_t k = 0; k < w.jobs.size(); ++k)
+    if (!answered[k]) results[w.jobs[k]] = brokenRun(all[w.jobs[k]], how);
+}
+
+// The batches: a level's runs together, so a worker builds the level's navigation mesh
+// once, cut smaller when there are too few levels to keep every core busy.
+std::vector<std::vector<std::size_t>> batches(const std::vector<PlaytestJob>& jobs, int slots) {
+  std::vector<std::vector<std::size_t>> levels;
+  for (std::size_t j = 0; j < jobs.size(); ++j) {
+    if (levels.empty() || jobs[j].mode != jobs[levels.back().front()].mode ||
+        jobs[j].level != jobs[levels.back().front()].level)
+      levels.emplace_back();
+    levels.back().push_back(j);
+  }
+  const std::size_t wanted = static_cast<std::size_t>(slots) * 2;
+  const std::size_t cuts = levels.empty() ? 1 : std::max<std::size_t>(1, (wanted + levels.size() - 1) / levels.size());
+  std::vector<std::vector<std::size_t>> out;
+  for (const auto& level : levels) {
+    const std::size_t size = std::max<std::size_t>(1, (level.size() + cuts - 1) / cuts);
+    for (std::size_t at = 0; at < level.size(); at += size)
+      out.emplace_back(level.begin() + static_cast<std::ptrdiff_t>(at),
+                       level.begin() + static_cast<std::ptrdiff_t>(std::min(level.size(), at + size)));
+  }
+  return out;
 }
 
 }  // namespace
@@ -483,18 +518,18 @@ PlaytestRun finishWorker(Worker& w, const PlaytestJob& job) {
 std::vector<PlaytestRun> playInWorkers(const std::vector<PlaytestJob>& jobs, const PlaytestOptions& options) {
   std::vector<PlaytestRun> results(jobs.size());
   const int slots = std::max(1, options.workers > 0 ? options.workers : coresAvailable());
+  const auto work = batches(jobs, slots);
   std::vector<Worker> running;
   std::size_t next = 0;
-  while (next < jobs.size() || !running.empty()) {
-    while (next < jobs.size() && static_cast<int>(running.size()) < slots) {
+  while (next < work.size() || !running.empty()) {
+    while (next < work.size() && static_cast<int>(running.size()) < slots) {
       Worker w;
-      w.job = next;
+      w.jobs = work[next++];
       std::string error;
-      if (spawnWorker(options, jobs[next], w, error))
+      if (spawnWorker(options, jobs, w, error))
         running.push_back(std::move(w));
       else
-        results[next] = brokenRun(jobs[next], error);
-      ++next;
+        for (const std::size_t j : w.jobs) results[j] = brokenRun(jobs[j], error);
     }
     if (running.empty()) continue;
     std::vector<pollfd> fds;
@@ -514,14 +549,14 @@ std::vector<PlaytestRun> playInWorkers(const std::vector<PlaytestJob>& jobs, con
         continue;
       }
       if (n < 0 && errno == EINTR) continue;
-      results[w.job] = finishWorker(w, jobs[w.job]);
+      finishWorker(w, jobs, results);
       running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
     }
   }
   // Only reached early when poll itself failed: nothing is left waiting.
   for (Worker& w : running) {
     kill(w.pid, SIGKILL);
-    results[w.job] = finishWorker(w, jobs[w.job]);
+    finishWorker(w, jobs, results);
   }
   return results;
 }

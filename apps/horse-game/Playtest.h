@@ -4,10 +4,12 @@
 // from a seed of its own, and summed up in one table row per level. A run starts straight
 // at its level with a fresh in-memory store in which the earlier levels are unlocked.
 //
-// The game keeps process-wide state (class-wide instances, flags that live for the run
-// of the app), so runs never share a process: the command starts this program once per
-// run as a worker (`playtest-run`), as many at a time as there are cores to run on, and
-// reads back one line per run.
+// The game keeps process-wide state that no lock guards (class-wide instances, flags that
+// live for the run of the app, the log, the navigation build cache), so runs never share
+// a process at the same time: the command starts this program as workers
+// (`playtest-run`), as many at a time as there are cores to run on, and reads back one
+// line per run. A worker plays runs of one level one after another, each in a fresh
+// session and store, and reuses the level's navigation mesh from the build cache.
 
 #include "horse-game/ScriptedPlayer.h"
 #include "horse-game/Session.h"
@@ -90,14 +92,18 @@ struct PlaytestOptions {
 std::string playtestTable(const std::vector<ModeLevels>& plan, const std::vector<PlaytestRun>& runs,
                           const PlaytestOptions& options);
 
-// Plays every run in worker processes, in order of the jobs; a worker that dies or answers
-// nothing readable gives a Broken run with what it printed.
+// Plays every run in worker processes; the results are in the order of the jobs. A run
+// its worker did not answer (it died, or printed nothing readable) is Broken, with how
+// the worker ended and its last line.
 std::vector<PlaytestRun> playInWorkers(const std::vector<PlaytestJob>& jobs, const PlaytestOptions& options);
 
 // The whole command. 0 when every level was won at least once and no run broke; 1 when a
 // level was never won or a run broke; 2 when the command cannot start (bad content or
 // mode). The table goes to `out`, problems to `err`.
 int runPlaytest(const PlaytestOptions& options, std::ostream& out, std::ostream& err);
+
+// RUN:PACE:SEED (a worker's share of runs) into the job's run, pace and seed.
+bool parseJob(std::string_view spec, PlaytestJob& job);
 
 // The names of the paces and outcomes, as the table and the worker line write them.
 std::string_view paceName(PlayerPace pace);

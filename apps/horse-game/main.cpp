@@ -318,6 +318,8 @@ int main(int argc, char** argv) {
   runCmd->add_option("--seed", job.seed, "The run's seed, as playtest lists it");
   runCmd->add_option("--limit", limit, "Game seconds before the run stops unfinished")->check(CLI::PositiveNumber);
   runCmd->add_flag("--timeline", timeline, "Print what happens, as play does, before the result line");
+  std::vector<std::string> batch;  // RUN:PACE:SEED each
+  runCmd->add_option("--job", batch, "Play these runs of the level one after another (RUN:PACE:SEED)");
 
   try {
     cli.parse(argc, argv);
@@ -367,9 +369,20 @@ int main(int argc, char** argv) {
       return 2;
     }
     app::parsePace(pace, job.pace);
+    std::vector<app::PlaytestJob> jobs;
+    for (const std::string& spec : batch) {
+      app::PlaytestJob j = job;
+      if (!app::parseJob(spec, j)) {
+        std::cerr << "horse-game playtest-run: --job takes RUN:PACE:SEED, got '" << spec << "'\n";
+        return 2;
+      }
+      jobs.push_back(j);
+    }
+    if (jobs.empty()) jobs.push_back(job);
     app::SessionSettings settings;
     settings.contentDir = contentDir;
-    std::cout << app::encodeRun(app::playLevel(settings, job, limit, timeline ? &std::cout : nullptr)) << "\n";
+    for (const app::PlaytestJob& j : jobs)
+      std::cout << app::encodeRun(app::playLevel(settings, j, limit, timeline ? &std::cout : nullptr)) << std::endl;
     return 0;
   }
   if (*validateCmd) return validateContent(validateDir.empty() ? contentDir : validateDir);

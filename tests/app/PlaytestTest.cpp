@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -89,8 +92,9 @@ TEST(Playtest, TheTableShowsEachLevelsWinsAndTheCausesOfItsFailures) {
 TEST(Playtest, TheSameSeedGivesTheSameTableWhateverTheNumberOfWorkers) {
   app::PlaytestOptions options = fixtureOptions();
   options.runs = 4;
+  options.workers = 12;  // a process for each run
   const Played many = play(options);
-  options.workers = 1;
+  options.workers = 1;  // a process for each level, playing its runs one after another
   const Played one = play(options);
   EXPECT_EQ(many.table, one.table);
   options.level = 3;  // one level alone plays the same runs as among the others
@@ -111,6 +115,29 @@ TEST(Playtest, AWorkerThatCannotRunIsReportedAndFailsTheCommand) {
   EXPECT_EQ(p.status, 1);
   EXPECT_NE(row(p.table, 1).find("1x broken: "), std::string::npos) << p.table;
   EXPECT_NE(p.errors.find("story level 1 run 1 (direct, seed "), std::string::npos) << p.errors;
+}
+
+TEST(Playtest, AWorkerThatDiesMidwayKeepsTheRunsItAnsweredAndReportsTheRest) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("playtest-dying-worker-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path script = dir / "worker";
+  // Answers run 0 of level 1 whatever it is asked, then dies.
+  std::ofstream(script) << "#!/bin/sh\n"
+                           "printf 'playtest-run\\t2\\t1\\t0\\tdirect\\t1\\twon\\t3.000\\t0\\t0\\t0\\t50\\t-1\\t\\n'\n"
+                           "echo 'out of memory'\n"
+                           "kill -SEGV $$\n";
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  app::PlaytestOptions options = fixtureOptions();
+  options.program = script;
+  options.workers = 1;
+  const Played p = play(options);
+  EXPECT_EQ(p.status, 1);
+  EXPECT_NE(row(p.table, 1).find("1/2"), std::string::npos) << p.table;
+  EXPECT_NE(row(p.table, 1).find("1x broken: the run crashed (signal 11): out of memory"), std::string::npos)
+      << p.table;
+  EXPECT_NE(row(p.table, 2).find("0/2"), std::string::npos) << "an answer for another level is no answer";
+  EXPECT_NE(row(p.table, 2).find("2x broken: the run crashed"), std::string::npos) << p.table;
+  std::filesystem::remove_all(dir);
 }
 
 TEST(Playtest, ModesAndLevelCountsComeFromTheContent) {
@@ -162,6 +189,15 @@ TEST(Playtest, AWorkerLineReadsBackAsItsRunAndAnythingElseIsRefused) {
                                  good.substr(0, good.find("failed")) + "lost" + good.substr(good.find("failed") + 6),
                                  good.substr(0, good.find("41.250")) + "nan" + good.substr(good.find("41.250") + 6)})
     EXPECT_FALSE(app::decodeRun(bad, back)) << bad;
+
+  app::PlaytestJob job{2, 4, 0, PlayerPace::Direct, 1};
+  ASSERT_TRUE(app::parseJob("7:hesitant:99", job));
+  EXPECT_EQ(job.run, 7);
+  EXPECT_EQ(job.pace, PlayerPace::Hesitant);
+  EXPECT_EQ(job.seed, 99u);
+  EXPECT_EQ(job.level, 4) << "the level is the worker's own";
+  for (const char* bad : {"7:slow:99", "x:direct:1", "7:direct", "-1:direct:5", "7:direct:9x", ""})
+    EXPECT_FALSE(app::parseJob(bad, job)) << bad;
 }
 
 TEST(Playtest, TheHesitantPlayerTakesLongerAndPlaysTheSameForASeed) {
