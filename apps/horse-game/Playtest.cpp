@@ -253,16 +253,16 @@ std::string encodeRun(const PlaytestRun& r) {
                      r.timed ? 1 : 0, r.levelTime, r.timeLeft, r.coins, r.livesLost, oneLine(r.cause));
 }
 
-bool parseJob(std::string_view spec, PlaytestJob& job) {
-  const auto a = spec.find(':');
-  const auto b = a == std::string_view::npos ? a : spec.find(':', a + 1);
+bool parseJob(std::string_view entry, PlaytestJob& job) {
+  const auto a = entry.find(':');
+  const auto b = a == std::string_view::npos ? a : entry.find(':', a + 1);
   if (b == std::string_view::npos) return false;
   PlaytestJob j = job;
-  const std::string_view run = spec.substr(0, a), seed = spec.substr(b + 1);
+  const std::string_view run = entry.substr(0, a), seed = entry.substr(b + 1);
   auto [p1, e1] = std::from_chars(run.data(), run.data() + run.size(), j.run);
   auto [p2, e2] = std::from_chars(seed.data(), seed.data() + seed.size(), j.seed);
   if (e1 != std::errc() || p1 != run.data() + run.size() || j.run < 0 || e2 != std::errc() ||
-      p2 != seed.data() + seed.size() || !parsePace(spec.substr(a + 1, b - a - 1), j.pace))
+      p2 != seed.data() + seed.size() || !parsePace(entry.substr(a + 1, b - a - 1), j.pace))
     return false;
   job = j;
   return true;

@@ -103,7 +103,7 @@ std::vector<PlaytestRun> playInWorkers(const std::vector<PlaytestJob>& jobs, con
 int runPlaytest(const PlaytestOptions& options, std::ostream& out, std::ostream& err);
 
 // RUN:PACE:SEED (a worker's share of runs) into the job's run, pace and seed.
-bool parseJob(std::string_view spec, PlaytestJob& job);
+bool parseJob(std::string_view entry, PlaytestJob& job);
 
 // The names of the paces and outcomes, as the table and the worker line write them.
 std::string_view paceName(PlayerPace pace);

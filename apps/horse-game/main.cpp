@@ -370,10 +370,10 @@ int main(int argc, char** argv) {
     }
     app::parsePace(pace, job.pace);
     std::vector<app::PlaytestJob> jobs;
-    for (const std::string& spec : batch) {
+    for (const std::string& entry : batch) {
       app::PlaytestJob j = job;
-      if (!app::parseJob(spec, j)) {
-        std::cerr << "horse-game playtest-run: --job takes RUN:PACE:SEED, got '" << spec << "'\n";
+      if (!app::parseJob(entry, j)) {
+        std::cerr << "horse-game playtest-run: --job takes RUN:PACE:SEED, got '" << entry << "'\n";
         return 2;
       }
       jobs.push_back(j);
