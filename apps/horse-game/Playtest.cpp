@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/timeline/Timeline.h"
 
 #include <fmt/format.h>
 
@@ -95,7 +96,7 @@ std::string withTask(std::string cause) {
 }
 
 // What made the level fail, read in the frame the failure was reported.
-std::string failureCause(platform::World& world, const gameManager& gm) {
+std::string failureCause(platform::World& world, const gameManager& gm, std::size_t frameStart) {
   if (gm.timeOver()) return withTask("time ran out");
   if (const game::EquestrainLife* lives = game::EquestrainLife::instance.get(); lives && lives->RemainingLives <= 0)
     return withTask("lost every life");
@@ -109,7 +110,16 @@ std::string failureCause(platform::World& world, const gameManager& gm) {
     if (!parent || parent->activeInHierarchy()) met = o.path();
   });
   if (!met.empty()) return withTask("met " + met);
-  return withTask("failed by an animation state (a creature's attack)");
+  // Else a state machine hook or an event bound in the scene: a state entered in the
+  // failing frame names the likely one.
+  std::string state;
+  platform::Timeline& tl = world.system<platform::Timeline>();
+  tl.flushChanges();
+  for (const platform::TimelineEntry& e : tl.since(frameStart))
+    if (e.kind == platform::timeline_kind::anim && e.text.find(" state ") != std::string::npos) state = e.text;
+  if (const auto at = state.find(" state "); at != std::string::npos)
+    return withTask(state.substr(0, at) + " entered state " + state.substr(at + 7));
+  return withTask("failed by a scene event or an animation hook");
 }
 
 std::string oneLine(std::string s) {
@@ -170,6 +180,7 @@ PlaytestRun playLevel(const SessionSettings& base, const PlaytestJob& job, doubl
     if (timeline) session.printNewEntries(*timeline);
   };
   while (!session.quitRequested()) {
+    const std::size_t frameStart = session.timeline().endIndex();
     player.update();
     world.step();
     print();
@@ -205,7 +216,7 @@ PlaytestRun playLevel(const SessionSettings& base, const PlaytestJob& job, doubl
         if (result.timed) result.timeLeft = std::max(0.0, static_cast<double>(gm->gameTime));
       } else if (outcome == GameStatus::GameOver) {
         result.outcome = RunOutcome::Failed;
-        result.cause = failureCause(world, *gm);
+        result.cause = failureCause(world, *gm, frameStart);
       } else {
         result.outcome = RunOutcome::Broken;
         result.cause = "the gameplay manager went away during the level";

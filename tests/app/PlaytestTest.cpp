@@ -1,6 +1,6 @@
 // The playtest table, played by worker processes of the real program over a small
 // fixture: a level the player wins, one it cannot win in time, one with a failing zone
-// across the way.
+// across the way, one whose state machine fails it.
 
 #include "horse-game/Playtest.h"
 
@@ -57,9 +57,9 @@ std::string row(const std::string& table, int level) {
 
 TEST(Playtest, TheTableShowsEachLevelsWinsAndTheCausesOfItsFailures) {
   const Played p = play(fixtureOptions());
-  EXPECT_EQ(p.status, 1) << "two levels are never won";
+  EXPECT_EQ(p.status, 1) << "three levels are never won";
   EXPECT_EQ(p.errors, "");
-  EXPECT_NE(p.table.find("Story missions (Field, 3 levels): 2 runs a level"), std::string::npos) << p.table;
+  EXPECT_NE(p.table.find("Story missions (Field, 4 levels): 2 runs a level"), std::string::npos) << p.table;
   const std::string header = "level  won  direct  hesitant  median time  spread  time left  least left  coins  failures";
   EXPECT_NE(p.table.find(header), std::string::npos) << p.table;
 
@@ -71,7 +71,9 @@ TEST(Playtest, TheTableShowsEachLevelsWinsAndTheCausesOfItsFailures) {
   EXPECT_NE(late.find("- of 4"), std::string::npos) << "a timed level names its clock: " << late;
   EXPECT_NE(late.find("2x time ran out (task 1 of 1: Walk)"), std::string::npos) << late;
   EXPECT_NE(trapped.find("2x met Levels/Level3/Walk/LevelFail (task 1 of 1: Walk)"), std::string::npos) << trapped;
-  EXPECT_EQ(row(p.table, 4), "") << "the content has three levels";
+  EXPECT_NE(row(p.table, 4).find("2x Levels/Level4/Cross entered state Fall (task 1 of 1: Cross)"), std::string::npos)
+      << p.table;
+  EXPECT_EQ(row(p.table, 5), "") << "the content has four levels";
 
   // Each failure names a run to watch again, and that run fails the same way.
   const std::string replay = "  level 2, time ran out (task 1 of 1: Walk): horse-game playtest-run --mode story --level 2 --run ";
@@ -147,7 +149,7 @@ TEST(Playtest, ModesAndLevelCountsComeFromTheContent) {
   ASSERT_EQ(plan.size(), 1u);
   EXPECT_EQ(plan[0].mode, 2);
   EXPECT_EQ(plan[0].scene, "Field");
-  EXPECT_EQ(plan[0].levels, 3);
+  EXPECT_EQ(plan[0].levels, 4);
 
   EXPECT_FALSE(app::planPlaytest(kFixture, {1}, plan, error));
   EXPECT_EQ(error, "the content has no gameplay scene of mode 1 (free)");
