@@ -702,10 +702,10 @@ std::string playtestTable(const std::vector<ModeLevels>& plan, const std::vector
       cols[c].cells.push_back(failures.empty() ? "-" : failures);
       for (const auto& [cause, r] : firstOf) {
         const std::string mode = m.mode >= 1 && m.mode <= 3 ? m.name : std::to_string(m.mode);
-        const std::string limit =
-            options.limitSeconds != PlaytestOptions{}.limitSeconds ? fmt::format(" --limit {}", options.limitSeconds) : "";
-        replays.push_back(fmt::format("  level {}, {}: {} playtest-run --mode {} --level {} --run {} --pace {} --seed {}{} "
-                                      "--timeline",
+        const bool ownLimit = options.limitSeconds != PlaytestOptions{}.limitSeconds;
+        const std::string limit = ownLimit ? fmt::format(" --limit {}", options.limitSeconds) : "";
+        replays.push_back(fmt::format("  level {}, {}: {} playtest-run --mode {} --level {} --run {} --pace {} "
+                                      "--seed {}{} --timeline",
                                       level, cause, options.command, mode, level, r->job.run, paceName(r->job.pace),
                                       r->job.seed, limit));
       }

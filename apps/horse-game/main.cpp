@@ -299,10 +299,13 @@ int main(int argc, char** argv) {
   std::string playtestMode;
   playtestCmd->add_option("--mode", playtestMode, "Only this mode: free, story or equestrian")
       ->check(CLI::IsMember({"free", "story", "equestrian"}));
-  playtestCmd->add_option("--level", playtest.level, "Only this level number of each mode")->check(CLI::Range(1, 1000));
-  playtestCmd->add_option("--runs", playtest.runs, "Runs a level, direct and hesitant in turn")->check(CLI::Range(1, 1000));
+  playtestCmd->add_option("--level", playtest.level, "Only this level number of each mode")
+      ->check(CLI::Range(1, 1000));
+  playtestCmd->add_option("--runs", playtest.runs, "Runs a level, direct and hesitant in turn")
+      ->check(CLI::Range(1, 1000));
   playtestCmd->add_option("--seed", playtest.seed, "Seed the runs' seeds are drawn from");
-  playtestCmd->add_option("--jobs", playtest.workers, "Runs at a time (default: one per core)")->check(CLI::Range(1, 256));
+  playtestCmd->add_option("--jobs", playtest.workers, "Worker processes at a time (default: one per core)")
+      ->check(CLI::Range(1, 256));
   playtestCmd->add_option("--max-minutes", maxMinutes, "A run stops, unfinished, after this much game time");
   // One run as playtest plays it, in a process of its own: what playtest starts for each
   // run, and how a designer watches one of its runs again.

@@ -60,7 +60,8 @@ TEST(Playtest, TheTableShowsEachLevelsWinsAndTheCausesOfItsFailures) {
   EXPECT_EQ(p.status, 1) << "three levels are never won";
   EXPECT_EQ(p.errors, "");
   EXPECT_NE(p.table.find("Story missions (Field, 4 levels): 2 runs a level"), std::string::npos) << p.table;
-  const std::string header = "level  won  direct  hesitant  median time  spread  time left  least left  coins  failures";
+  const std::string header =
+      "level  won  direct  hesitant  median time  spread  time left  least left  coins  failures";
   EXPECT_NE(p.table.find(header), std::string::npos) << p.table;
 
   const std::string won = row(p.table, 1), late = row(p.table, 2), trapped = row(p.table, 3);
@@ -76,7 +77,8 @@ TEST(Playtest, TheTableShowsEachLevelsWinsAndTheCausesOfItsFailures) {
   EXPECT_EQ(row(p.table, 5), "") << "the content has four levels";
 
   // Each failure names a run to watch again, and that run fails the same way.
-  const std::string replay = "  level 2, time ran out (task 1 of 1: Walk): horse-game playtest-run --mode story --level 2 --run ";
+  const std::string replay =
+      "  level 2, time ran out (task 1 of 1: Walk): horse-game playtest-run --mode story --level 2 --run ";
   const auto at = p.table.find(replay);
   ASSERT_NE(at, std::string::npos) << p.table;
   std::istringstream words(p.table.substr(at + replay.size(), p.table.find('\n', at) - at - replay.size()));
@@ -120,7 +122,8 @@ TEST(Playtest, AWorkerThatCannotRunIsReportedAndFailsTheCommand) {
 }
 
 TEST(Playtest, AWorkerThatDiesMidwayKeepsTheRunsItAnsweredAndReportsTheRest) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("playtest-dying-worker-" + std::to_string(getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("playtest-dying-worker-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const std::filesystem::path script = dir / "worker";
   // Answers run 0 of level 1 whatever it is asked, then dies.
