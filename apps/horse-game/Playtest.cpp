@@ -25,7 +25,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -171,6 +173,7 @@ PlaytestRun playLevel(const SessionSettings& base, const PlaytestJob& job, doubl
 
   bool started = false;
   double startTime = 0.0;
+  double startReal = 0.0;
   int lastLives = -1;
   int livesLost = -1;
   GameStatus outcome = GameStatus::Start;
@@ -190,6 +193,7 @@ PlaytestRun playLevel(const SessionSettings& base, const PlaytestJob& job, doubl
       if (gm && gm->gameStatus == GameStatus::GamePlaying) {
         started = true;
         startTime = world.time().time;
+        startReal = now;
         const auto index = static_cast<std::size_t>(std::max(gm->LevelNumber, 0));
         if (index < gm->AllLevelsData.size() && gm->AllLevelsData[index].IfLevelConsistTime) {
           result.timed = true;
@@ -223,10 +227,13 @@ PlaytestRun playLevel(const SessionSettings& base, const PlaytestJob& job, doubl
       }
       break;
     }
-    if (world.time().time - startTime > limitSeconds) {
+    // Counted in real seconds: a game frozen at time scale 0 (a prompt nobody answers)
+    // or slowed down must end too.
+    if (now - startReal > limitSeconds) {
       result.outcome = RunOutcome::Unfinished;
       result.gameTime = world.time().time - startTime;
-      result.cause = withTask(fmt::format("not finished in {:.0f} s", limitSeconds));
+      result.cause = withTask(fmt::format("not finished in {:.0f} s{}", limitSeconds,
+                                          world.timeScale() == 0.0f ? ", the game frozen (time scale 0)" : ""));
       break;
     }
   }
@@ -415,7 +422,10 @@ struct Worker {
   int fd = -1;
   std::vector<std::size_t> jobs;
   std::string output;
+  std::chrono::steady_clock::time_point deadline;
+  bool stopped = false;  // killed for overrunning its deadline
 };
+
 
 PlaytestRun brokenRun(const PlaytestJob& job, std::string cause) {
   PlaytestRun r;
@@ -464,7 +474,8 @@ bool spawnWorker(const PlaytestOptions& options, const std::vector<PlaytestJob>&
 
 // Reads the batch's answers into `results`; a run left unanswered (the process died on
 // it, or before it) is Broken, with how the process ended and its last words.
-void finishWorker(Worker& w, const std::vector<PlaytestJob>& all, std::vector<PlaytestRun>& results) {
+void finishWorker(Worker& w, const std::vector<PlaytestJob>& all, const PlaytestOptions& options,
+                  std::vector<PlaytestRun>& results) {
   close(w.fd);
   w.fd = -1;
   int status = 0;
@@ -494,7 +505,9 @@ void finishWorker(Worker& w, const std::vector<PlaytestJob>& all, std::vector<Pl
     start = end + 1;
   }
   const bool clean = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  std::string how = WIFSIGNALED(status) ? fmt::format("the run crashed (signal {})", WTERMSIG(status))
+  std::string how = w.stopped ? fmt::format("the run hung: stopped after {:.0f} s of real time",
+                                            options.hangSecondsPerRun * static_cast<double>(w.jobs.size()))
+                    : WIFSIGNALED(status) ? fmt::format("the run crashed (signal {})", WTERMSIG(status))
                     : clean             ? std::string("the run gave no answer")
                                         : fmt::format("the run stopped with status {}", WEXITSTATUS(status));
   if (!last.empty()) how += ": " + last;
@@ -536,6 +549,9 @@ std::vector<PlaytestRun> playInWorkers(const std::vector<PlaytestJob>& jobs, con
     while (next < work.size() && static_cast<int>(running.size()) < slots) {
       Worker w;
       w.jobs = work[next++];
+      w.deadline = std::chrono::steady_clock::now() +
+                   std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(
+                       options.hangSecondsPerRun * static_cast<double>(w.jobs.size())));
       std::string error;
       if (spawnWorker(options, jobs, w, error))
         running.push_back(std::move(w));
@@ -545,10 +561,16 @@ std::vector<PlaytestRun> playInWorkers(const std::vector<PlaytestJob>& jobs, con
     if (running.empty()) continue;
     std::vector<pollfd> fds;
     for (const Worker& w : running) fds.push_back(pollfd{w.fd, POLLIN, 0});
-    if (poll(fds.data(), fds.size(), -1) < 0) {
+    if (poll(fds.data(), fds.size(), 1000) < 0) {
       if (errno == EINTR) continue;
       break;
     }
+    const auto now = std::chrono::steady_clock::now();
+    for (Worker& w : running)
+      if (!w.stopped && now > w.deadline) {
+        w.stopped = true;
+        kill(w.pid, SIGKILL);  // its pipe closes, and the loop below collects it
+      }
     for (std::size_t i = running.size(); i-- > 0;) {
       if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
       Worker& w = running[i];
@@ -560,14 +582,14 @@ std::vector<PlaytestRun> playInWorkers(const std::vector<PlaytestJob>& jobs, con
         continue;
       }
       if (n < 0 && errno == EINTR) continue;
-      finishWorker(w, jobs, results);
+      finishWorker(w, jobs, options, results);
       running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
     }
   }
   // Only reached early when poll itself failed: nothing is left waiting.
   for (Worker& w : running) {
     kill(w.pid, SIGKILL);
-    finishWorker(w, jobs, results);
+    finishWorker(w, jobs, options, results);
   }
   return results;
 }

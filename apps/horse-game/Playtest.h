@@ -86,6 +86,9 @@ struct PlaytestOptions {
   int workers = 0;  // 0: one per core this process may run on
   double limitSeconds = 600.0;
   std::string command = "horse-game";  // how the table's replay lines start the program
+  // Real seconds a worker may spend on each run of its batch before it is taken for hung
+  // and stopped: far beyond a run that ends by limitSeconds.
+  double hangSecondsPerRun = 300.0;
 };
 
 // The table: a section per mode, a row per level.

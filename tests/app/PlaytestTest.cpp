@@ -1,6 +1,6 @@
 // The playtest table, played by worker processes of the real program over a small
 // fixture: a level the player wins, one it cannot win in time, one with a failing zone
-// across the way, one whose state machine fails it.
+// across the way, one whose state machine fails it, one where time stands still.
 
 #include "horse-game/Playtest.h"
 
@@ -57,9 +57,9 @@ std::string row(const std::string& table, int level) {
 
 TEST(Playtest, TheTableShowsEachLevelsWinsAndTheCausesOfItsFailures) {
   const Played p = play(fixtureOptions());
-  EXPECT_EQ(p.status, 1) << "three levels are never won";
+  EXPECT_EQ(p.status, 1) << "four levels are never won";
   EXPECT_EQ(p.errors, "");
-  EXPECT_NE(p.table.find("Story missions (Field, 4 levels): 2 runs a level"), std::string::npos) << p.table;
+  EXPECT_NE(p.table.find("Story missions (Field, 5 levels): 2 runs a level"), std::string::npos) << p.table;
   const std::string header =
       "level  won  direct  hesitant  median time  spread  time left  least left  coins  failures";
   EXPECT_NE(p.table.find(header), std::string::npos) << p.table;
@@ -74,7 +74,10 @@ TEST(Playtest, TheTableShowsEachLevelsWinsAndTheCausesOfItsFailures) {
   EXPECT_NE(trapped.find("2x met Levels/Level3/Walk/LevelFail (task 1 of 1: Walk)"), std::string::npos) << trapped;
   EXPECT_NE(row(p.table, 4).find("2x Levels/Level4/Cross entered state Fall (task 1 of 1: Cross)"), std::string::npos)
       << p.table;
-  EXPECT_EQ(row(p.table, 5), "") << "the content has four levels";
+  EXPECT_NE(row(p.table, 5).find("2x not finished in 60 s, the game frozen (time scale 0) (task 1 of 1: Frozen)"),
+            std::string::npos)
+      << p.table;
+  EXPECT_EQ(row(p.table, 6), "") << "the content has five levels";
 
   // Each failure names a run to watch again, and that run fails the same way.
   const std::string replay =
@@ -145,6 +148,25 @@ TEST(Playtest, AWorkerThatDiesMidwayKeepsTheRunsItAnsweredAndReportsTheRest) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(Playtest, AWorkerThatHangsIsStoppedAndReported) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("playtest-hung-worker-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path script = dir / "worker";
+  std::ofstream(script) << "#!/bin/sh\nexec sleep 60\n";
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  app::PlaytestOptions options = fixtureOptions();
+  options.program = script;
+  options.runs = 1;
+  options.workers = 5;
+  options.hangSecondsPerRun = 0.3;
+  const Played p = play(options);
+  EXPECT_EQ(p.status, 1);
+  EXPECT_NE(row(p.table, 1).find("1x broken: the run hung: stopped after 0 s of real time"), std::string::npos)
+      << p.table;
+  std::filesystem::remove_all(dir);
+}
+
 TEST(Playtest, ModesAndLevelCountsComeFromTheContent) {
   std::vector<app::ModeLevels> plan;
   std::string error;
@@ -152,7 +174,7 @@ TEST(Playtest, ModesAndLevelCountsComeFromTheContent) {
   ASSERT_EQ(plan.size(), 1u);
   EXPECT_EQ(plan[0].mode, 2);
   EXPECT_EQ(plan[0].scene, "Field");
-  EXPECT_EQ(plan[0].levels, 4);
+  EXPECT_EQ(plan[0].levels, 5);
 
   EXPECT_FALSE(app::planPlaytest(kFixture, {1}, plan, error));
   EXPECT_EQ(error, "the content has no gameplay scene of mode 1 (free)");
