@@ -47,8 +47,9 @@ struct PlaytestRun {
   int livesLost = -1;      // -1 where the level keeps no lives
 };
 
-// Plays one run in this process, for at most limitSeconds of game time after the start;
-// with `timeline`, what happens is printed there as `play` prints it.
+// Plays one run in this process, for at most limitSeconds of play (real seconds, which a
+// frozen or slowed game still counts) after the start; with `timeline`, what happens is
+// printed there as `play` prints it.
 PlaytestRun playLevel(const SessionSettings& base, const PlaytestJob& job, double limitSeconds,
                       std::ostream* timeline = nullptr);
 

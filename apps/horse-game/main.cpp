@@ -306,7 +306,7 @@ int main(int argc, char** argv) {
   playtestCmd->add_option("--seed", playtest.seed, "Seed the runs' seeds are drawn from");
   playtestCmd->add_option("--jobs", playtest.workers, "Worker processes at a time (default: one per core)")
       ->check(CLI::Range(1, 256));
-  playtestCmd->add_option("--max-minutes", maxMinutes, "A run stops, unfinished, after this much game time");
+  playtestCmd->add_option("--max-minutes", maxMinutes, "A run stops, unfinished, after this many minutes of play");
   // One run as playtest plays it, in a process of its own: what playtest starts for each
   // run, and how a designer watches one of its runs again.
   auto* runCmd = cli.add_subcommand("playtest-run", "Play one run of a level as playtest does (--timeline: watch it)");
@@ -319,7 +319,7 @@ int main(int argc, char** argv) {
   runCmd->add_option("--run", job.run, "The run's number within its level, from 0")->check(CLI::Range(0, 100000));
   runCmd->add_option("--pace", pace, "The player: direct or hesitant")->check(CLI::IsMember({"direct", "hesitant"}));
   runCmd->add_option("--seed", job.seed, "The run's seed, as playtest lists it");
-  runCmd->add_option("--limit", limit, "Game seconds before the run stops unfinished")->check(CLI::PositiveNumber);
+  runCmd->add_option("--limit", limit, "Seconds of play before the run stops unfinished")->check(CLI::PositiveNumber);
   runCmd->add_flag("--timeline", timeline, "Print what happens, as play does, before the result line");
   std::vector<std::string> batch;  // RUN:PACE:SEED each
   runCmd->add_option("--job", batch, "Play these runs of the level one after another (RUN:PACE:SEED)");
