@@ -5,6 +5,7 @@
 // dialog buttons, until the level is won; then it goes on with the next level.
 
 #include "horse-game/Hunter.h"
+#include "horse-game/RiderPlay.h"
 #include "horse-game/ShopWalker.h"
 
 #include "platform/core/Math.h"
@@ -104,6 +105,7 @@ class ScriptedPlayer {
   bool detourTaken_ = false;  // one wrong turn per objective at most
   double detourUntil_ = -1.0;
   platform::Vec3 detour_{0.0f};
+  Remount remount_;
 };
 
 }  // namespace app

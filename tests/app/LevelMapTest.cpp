@@ -84,17 +84,19 @@ app::SessionSettings settings() {
 }
 
 TEST(LevelMap, EachGameplaySceneDrawsItsLevelsAndTheRideThroughThem) {
-  // Free ride has five levels, the story missions four, the equestrian mode three.
+  // Free ride has ten levels, the story missions four, the equestrian mode three; the
+  // farm's trail of level 3 has three checkpoints, the free ride's survey four more.
   // The areas creatures keep to: the free ride's drones, the story missions' wolves.
   struct Scene {
     std::string name;
     std::size_t levels;
+    std::size_t checkpoints;
     const char* area;
   };
-  const std::vector<Scene> scenes{{"08_GamePlay", 5u, "<title>Drone1: flies</title>"},
-                                  {"09_StoryMode", 4u, "<title>Wolf1: wanders</title>"},
-                                  {"10_EquestrainMode", 3u, nullptr}};
-  for (const auto& [scene, levels, area] : scenes) {
+  const std::vector<Scene> scenes{{"08_GamePlay", 10u, 7u, "<title>Drone1: flies</title>"},
+                                  {"09_StoryMode", 4u, 3u, "<title>Wolf1: wanders</title>"},
+                                  {"10_EquestrainMode", 3u, 3u, nullptr}};
+  for (const auto& [scene, levels, checkpoints, area] : scenes) {
     SCOPED_TRACE(scene);
     std::string svg, error;
     ASSERT_TRUE(app::drawLevelMap(settings(), {scene}, svg, error)) << error;
@@ -104,7 +106,7 @@ TEST(LevelMap, EachGameplaySceneDrawsItsLevelsAndTheRideThroughThem) {
     EXPECT_EQ(count(svg, "<g id=\"level"), levels);
     EXPECT_EQ(count(svg, "class=\"ride\""), levels);
     EXPECT_EQ(count(svg, "won after"), levels);
-    EXPECT_EQ(count(svg, "class=\"checkpoint\""), 3u) << "the trail of level 3";
+    EXPECT_EQ(count(svg, "class=\"checkpoint\""), checkpoints);
     EXPECT_EQ(count(svg, "class=\"start\""), levels);
     EXPECT_NE(svg.find("<title>Barn</title>"), std::string::npos) << "a solid collider";
     EXPECT_NE(svg.find("<title>Levels/Level1/RideToTheBarn/BarnZone</title>"), std::string::npos) << "a zone";
