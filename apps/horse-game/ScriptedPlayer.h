@@ -30,6 +30,7 @@ namespace app {
 class Session;
 class MenuWalker;
 struct MenuPlan;
+class RewardScreens;
 
 // How the player plays. Direct rides straight at each objective. Hesitant is a slower,
 // unsure person: it reads longer, waits a moment before setting off for a new objective,
@@ -83,6 +84,7 @@ class ScriptedPlayer {
 
   Session& session_;
   ShopWalker shop_;
+  std::unique_ptr<RewardScreens> rewards_;
   platform::Ref<platform::Component> manager_;  // the gameplay manager of the current attempt
   int levelsWon_ = 0;
   int levelsFailed_ = 0;

@@ -110,6 +110,7 @@ TEST(LevelMap, EachGameplaySceneDrawsItsLevelsAndTheRideThroughThem) {
     EXPECT_EQ(count(svg, "class=\"start\""), levels);
     EXPECT_NE(svg.find("<title>Barn</title>"), std::string::npos) << "a solid collider";
     EXPECT_NE(svg.find("<title>Levels/Level1/RideToTheBarn/BarnZone</title>"), std::string::npos) << "a zone";
+    EXPECT_EQ(svg.find("Reward/Bar"), std::string::npos) << "the reward bar's zones are widgets, not land";
     EXPECT_NE(svg.find("<title>checkpoint 2: Levels/Level3/Trail/TrailPoints/Point1 (task 1)</title>"),
               std::string::npos);
     if (area) {
