@@ -718,8 +718,11 @@ std::string playtestTable(const std::vector<ModeLevels>& plan, const std::vector
                                                 : fmt::format("{:.0f} (most {:.0f})", median(lives),
                                                               *std::max_element(lives.begin(), lives.end())));
       }
+      // The commonest way of failing first.
+      std::vector<std::pair<std::string, int>> byCount(causes.begin(), causes.end());
+      std::stable_sort(byCount.begin(), byCount.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
       std::string failures;
-      for (const auto& [cause, count] : causes)
+      for (const auto& [cause, count] : byCount)
         failures += fmt::format("{}{}x {}", failures.empty() ? "" : "; ", count, cause);
       cols[c].cells.push_back(failures.empty() ? "-" : failures);
       for (const auto& [cause, r] : firstOf) {
