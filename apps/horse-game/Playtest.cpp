@@ -189,6 +189,24 @@ PlaytestRun playLevel(const SessionSettings& base, const PlaytestJob& job, doubl
     print();
     gameManager* gm = gameManager::instance.get();
     const double now = world.time().realtime;
+    if (!world.fault().empty() || !session.content().refusal().empty()) {
+      result.outcome = RunOutcome::Broken;
+      result.gameTime = started ? world.time().time - startTime : 0.0;
+      result.cause = !world.fault().empty() ? "the game cannot go on: " + world.fault()
+                                            : "a scene could not be loaded: " +
+                                                  session.content().refusal().front().toString();
+      break;
+    }
+    if (!player.stuck().empty()) {
+      result.outcome = RunOutcome::Unfinished;
+      result.gameTime = started ? world.time().time - startTime : 0.0;
+      // Where the rider stood differs from run to run; the goal is what groups them.
+      std::string why = player.stuck();
+      if (const auto from = why.find(" from ("); from != std::string::npos)
+        if (const auto close = why.find(')', from); close != std::string::npos) why.erase(from, close + 1 - from);
+      result.cause = withTask("stuck: " + why);
+      break;
+    }
     if (!started) {
       if (gm && gm->gameStatus == GameStatus::GamePlaying) {
         started = true;
