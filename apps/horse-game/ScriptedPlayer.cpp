@@ -14,6 +14,7 @@
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
 #include "platform/nav/NavSystem.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/services/HorseRiderController.h"
@@ -24,6 +25,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace app {
 
@@ -42,6 +44,14 @@ float flatDistance(const Vec3& a, const Vec3& b) {
 // A target is reached when the rider stands in its trigger or close to it.
 bool reached(GameObject& riderObject, GameObject& target) {
   const Vec3 p = riderObject.transform().position();
+  if (auto* box = target.getComponent<platform::BoxCollider>()) {
+    // In the box's own frame, so that a turned gate counts only between its wings.
+    const Vec3 local = target.transform().inverseTransformPoint(p) - box->center;
+    const Vec3 scale = target.transform().lossyScale();
+    const float marginX = scale.x != 0.0f ? kReach / std::abs(scale.x) : 0.0f;
+    const float marginZ = scale.z != 0.0f ? kReach / std::abs(scale.z) : 0.0f;
+    return std::abs(local.x) < box->size.x * 0.5f - marginX && std::abs(local.z) < box->size.z * 0.5f - marginZ;
+  }
   if (auto* c = target.getComponent<platform::Collider>()) {
     const auto box = c->bounds();
     // Inside the zone, not just near it: its trigger has to have fired.
@@ -139,6 +149,10 @@ void ScriptedPlayer::steerTowards(GameObject& mover, const Vec3& target) {
   if (pathTarget_.get() == nullptr || path_.empty() || corner_ >= path_.size() ||
       flatDistance(path_.back(), target) > 0.5f) {
     path_ = nav.hasMesh() ? nav.calculatePath(here, target).corners : std::vector<Vec3>{};
+    // Straight on where the mesh allows it: a path through long thin polygons can bend
+    // round a far corner for nothing.
+    if (path_.size() > 2)
+      if (auto hit = nav.mesh().raycast(here, target); hit && !hit->blocked) path_ = {here, target};
     if (path_.empty()) path_ = {here, target};
     corner_ = 1;
   }
@@ -197,6 +211,7 @@ void ScriptedPlayer::update() {
     if (clickIn(dialog(gameManager::kCompleteDialog), "Next")) return;
     if (clickIn(dialog(gameManager::kLastLevelDialog), "Next")) return;
     if (clickIn(dialog(gameManager::kFailDialog), "Retry")) return;
+    if (gm->gameStatus == GameStatus::GamePlaying && refill_.update(world())) return;
   }
   if (gm->gameStatus != GameStatus::GamePlaying) return;
   if (!chatsDone(now)) return;
@@ -204,6 +219,7 @@ void ScriptedPlayer::update() {
   if (!me) return;
   strikeWithinReach(world(), *me);
   if (hunter_.update(*me, [&](const Vec3& target) { steerTowards(*me, target); })) return;
+  if (cleanRound_.update(world(), *me, [&](const Vec3& target) { steerTowards(*me, target); })) return;
   GameObject* goal = objective();
   if (!goal) return;
   if (pathTarget_.get() != goal) {

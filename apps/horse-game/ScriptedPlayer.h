@@ -2,9 +2,12 @@
 // The built-in player of headless runs: it walks the screens before a level (see
 // MenuWalker), presses OK on the story panel, rides to the current objective along the
 // navigation path, reads each chat message before stepping on with Space and takes the
-// dialog buttons, until the level is won; then it goes on with the next level.
+// dialog buttons, and takes the video refill of the equestrian lives after a penalty
+// (LivesRefill), until the level is won; then it goes on with the next level.
 
+#include "horse-game/CleanRound.h"
 #include "horse-game/Hunter.h"
+#include "horse-game/LivesRefill.h"
 #include "horse-game/ShopWalker.h"
 
 #include "platform/core/Math.h"
@@ -79,6 +82,8 @@ class ScriptedPlayer {
   std::size_t corner_ = 0;
   std::unique_ptr<MenuWalker> menus_;
   Hunter hunter_;
+  LivesRefill refill_;
+  CleanRound cleanRound_;
 };
 
 }  // namespace app
