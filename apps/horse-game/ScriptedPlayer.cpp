@@ -244,4 +244,15 @@ bool ScriptedPlayer::rideTo(GameObject& target, double timeLimit) {
   return false;
 }
 
+bool ScriptedPlayer::playLevel(double timeLimit) {
+  const double end = world().time().realtime + timeLimit;
+  const int outcomes = levelsWon_ + levelsFailed_;
+  while (world().time().realtime < end) {
+    update();
+    world().step();
+    if (levelsWon_ + levelsFailed_ > outcomes) return true;
+  }
+  return false;
+}
+
 }  // namespace app

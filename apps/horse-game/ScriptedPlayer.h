@@ -46,6 +46,8 @@ class ScriptedPlayer {
   void update();
   // Steps the world until the rider is within reach of target; false after timeLimit.
   bool rideTo(platform::GameObject& target, double timeLimit);
+  // Plays the level under way until it is won or lost; false when neither within timeLimit.
+  bool playLevel(double timeLimit);
 
   // The object being ridden (or walked) now; null when there is none.
   platform::GameObject* riderObject() { return rider(); }

@@ -84,17 +84,26 @@ app::SessionSettings settings() {
 }
 
 TEST(LevelMap, EachGameplaySceneDrawsItsLevelsAndTheRideThroughThem) {
-  // Free ride has five levels, the story missions four, the equestrian mode three.
-  // The areas creatures keep to: the free ride's drones, the story missions' wolves.
+  // Free ride has five levels, the story missions four, the equestrian mode ten courses
+  // of its own. The areas creatures keep to: the free ride's drones, the story missions'
+  // wolves.
   struct Scene {
     std::string name;
     std::size_t levels;
     const char* area;
+    std::size_t checkpoints;
+    const char* zone;
+    const char* checkpoint;
   };
-  const std::vector<Scene> scenes{{"08_GamePlay", 5u, "<title>Drone1: flies</title>"},
-                                  {"09_StoryMode", 4u, "<title>Wolf1: wanders</title>"},
-                                  {"10_EquestrainMode", 3u, nullptr}};
-  for (const auto& [scene, levels, area] : scenes) {
+  const char* farmZone = "<title>Levels/Level1/RideToTheBarn/BarnZone</title>";
+  const char* farmCheckpoint = "<title>checkpoint 2: Levels/Level3/Trail/TrailPoints/Point1 (task 1)</title>";
+  const std::vector<Scene> scenes{
+      {"08_GamePlay", 5u, "<title>Drone1: flies</title>", 3u, farmZone, farmCheckpoint},
+      {"09_StoryMode", 4u, "<title>Wolf1: wanders</title>", 3u, farmZone, farmCheckpoint},
+      // Every course but the dressage test is a chain of gates.
+      {"10_EquestrainMode", 10u, nullptr, 56u, "<title>Courses/Level6/MarkerA/LetterA</title>",
+       "<title>checkpoint 2: Courses/Level1/Gates/Gates/Point1 (task 2)</title>"}};
+  for (const auto& [scene, levels, area, checkpoints, zone, checkpoint] : scenes) {
     SCOPED_TRACE(scene);
     std::string svg, error;
     ASSERT_TRUE(app::drawLevelMap(settings(), {scene}, svg, error)) << error;
@@ -104,12 +113,11 @@ TEST(LevelMap, EachGameplaySceneDrawsItsLevelsAndTheRideThroughThem) {
     EXPECT_EQ(count(svg, "<g id=\"level"), levels);
     EXPECT_EQ(count(svg, "class=\"ride\""), levels);
     EXPECT_EQ(count(svg, "won after"), levels);
-    EXPECT_EQ(count(svg, "class=\"checkpoint\""), 3u) << "the trail of level 3";
+    EXPECT_EQ(count(svg, "class=\"checkpoint\""), checkpoints);
     EXPECT_EQ(count(svg, "class=\"start\""), levels);
     EXPECT_NE(svg.find("<title>Barn</title>"), std::string::npos) << "a solid collider";
-    EXPECT_NE(svg.find("<title>Levels/Level1/RideToTheBarn/BarnZone</title>"), std::string::npos) << "a zone";
-    EXPECT_NE(svg.find("<title>checkpoint 2: Levels/Level3/Trail/TrailPoints/Point1 (task 1)</title>"),
-              std::string::npos);
+    EXPECT_NE(svg.find(zone), std::string::npos) << "a zone";
+    EXPECT_NE(svg.find(checkpoint), std::string::npos);
     if (area) {
       EXPECT_NE(svg.find(area), std::string::npos) << area;
     }
