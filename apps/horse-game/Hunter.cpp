@@ -65,8 +65,10 @@ bool Hunter::update(GameObject& rider, const Steer& steer) {
     away = glm::length(away) > 1e-3f ? glm::normalize(away) : Vec3(1.0f, 0.0f, 0.0f);
     retreat_ = at + away * kBackOff;
     backingOff_ = true;
+    backOffSince_ = rider.world().time().time;
   }
-  if (backingOff_ && (flatDistance(here, retreat_) < 1.5f || flatDistance(here, at) > kBackOff))
+  if (backingOff_ && (flatDistance(here, retreat_) < 1.5f || flatDistance(here, at) > kBackOff ||
+                      rider.world().time().time - backOffSince_ > kBackOffTime))
     backingOff_ = false;
   steer(backingOff_ ? retreat_ : at);
   return true;

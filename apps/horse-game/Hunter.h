@@ -22,12 +22,16 @@ class Hunter {
   bool update(platform::GameObject& rider, const Steer& steer);
 
   static constexpr float kBackOff = 10.0f;  // metres from the animal before the next charge
+  // Seconds of backing off at most: a retreat point off the mesh (by a wall, the edge of
+  // the ground) is never reached, and an animal that gives chase never falls behind.
+  static constexpr double kBackOffTime = 3.0;
 
  private:
   platform::Ref<platform::GameObject> prey_;
   float lastHealth_ = 0.0f;
   bool backingOff_ = false;
   platform::Vec3 retreat_{0.0f};
+  double backOffSince_ = 0.0;
 };
 
 }  // namespace app

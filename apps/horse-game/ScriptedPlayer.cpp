@@ -54,6 +54,11 @@ bool reached(GameObject& riderObject, GameObject& target) {
   }
   if (auto* c = target.getComponent<platform::Collider>()) {
     const auto box = c->bounds();
+    if (c->localShape().type == platform::physics::ShapeType::Sphere) {
+      // A round zone: the corners of its box lie outside it, where its trigger never fires.
+      const float radius = 0.5f * (box.max.x - box.min.x);
+      return flatDistance(p, box.center()) < radius - kReach;
+    }
     // Inside the zone, not just near it: its trigger has to have fired.
     if (p.x > box.min.x + kReach && p.x < box.max.x - kReach && p.z > box.min.z + kReach &&
         p.z < box.max.z - kReach)
@@ -215,6 +220,7 @@ void ScriptedPlayer::update() {
   }
   if (gm->gameStatus != GameStatus::GamePlaying) return;
   if (!chatsDone(now)) return;
+  if (remount_.update(world())) return;
   GameObject* me = rider();
   if (!me) return;
   strikeWithinReach(world(), *me);

@@ -8,6 +8,7 @@
 #include "horse-game/CleanRound.h"
 #include "horse-game/Hunter.h"
 #include "horse-game/LivesRefill.h"
+#include "horse-game/RiderPlay.h"
 #include "horse-game/ShopWalker.h"
 
 #include "platform/core/Math.h"
@@ -86,6 +87,7 @@ class ScriptedPlayer {
   Hunter hunter_;
   LivesRefill refill_;
   CleanRound cleanRound_;
+  Remount remount_;
 };
 
 }  // namespace app

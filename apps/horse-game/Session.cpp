@@ -59,6 +59,12 @@ Session::Session(SessionSettings settings) : settings_(std::move(settings)) {
   game::register_game(registry_);
   if (settings_.memoryStore) {
     prefs_ = std::make_unique<platform::MemoryPrefs>();
+    for (const auto& item : settings_.memoryStoreContents) {
+      if (item.isFloat)
+        prefs_->setFloat(item.key, item.floatValue);
+      else
+        prefs_->setInt(item.key, item.intValue);
+    }
   } else {
     const auto path = settings_.dataDir.empty() ? platform::SqlitePrefs::defaultPath()
                                                 : settings_.dataDir / "prefs.db";
@@ -112,6 +118,7 @@ bool Session::start(std::string_view scene) {
   w.system<platform::UiSystem>().addObserver(observers_.get());
   w.system<platform::AudioSystem>().addObserver(observers_.get());
   recorder_ = std::make_unique<platform::PresentationRecorder>(w, tl);
+  if (settings_.onWorldStart) settings_.onWorldStart(w);
 
   const int index = sceneIndex(scene);
   if (index < 0) {

@@ -3,10 +3,12 @@
 // made fresh for each start, with its services and timeline wired up.
 
 #include "platform/content/Registry.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/services/ServiceConfig.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -27,9 +29,12 @@ struct SessionSettings {
   std::filesystem::path contentDir;
   std::filesystem::path dataDir;  // empty: the default data folder
   bool memoryStore = false;       // an empty store that is never written to disk
+  std::vector<platform::PrefItem> memoryStoreContents;  // what that store starts with
   std::uint64_t seed = 1;
   float fps = 60.0f;
   platform::ServiceConfig services;
+  // Called with each new world once its timeline is there, before its scene loads.
+  std::function<void(platform::World&)> onWorldStart;
 };
 
 // Where a run starts: a scene by name or index, with the mode and level the menus would

@@ -1,6 +1,7 @@
 #include "horse-game/WindowCommand.h"
 
 #include "horse-game/MenuWalker.h"
+#include "horse-game/Replay.h"
 #include "horse-game/ScriptedPlayer.h"
 
 #include "window/GameWindow.h"
@@ -9,12 +10,14 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/device/Device.h"
+#include "platform/input/InputSystem.h"
 
 #include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 namespace app {
@@ -65,7 +68,10 @@ WindowRun::~WindowRun() {
 std::ostream& WindowRun::out() { return options_.out ? *options_.out : std::cout; }
 
 bool WindowRun::open(std::string& error) {
+  ReplayRun* replay = options_.replay;
+  if (replay) replay->prepare(options_.session);
   session_ = std::make_unique<Session>(options_.session);
+  if (replay && !replay->begin(*session_, error)) return false;
   if (options_.printTimeline) out() << "store: " << session_->storeDescription() << "\n";
   bool usage = false;
   if (!session_->startAt(options_.start, error, usage)) return false;
@@ -83,6 +89,9 @@ bool WindowRun::open(std::string& error) {
     return false;
   }
   if (options_.printTimeline) out() << "window: " << window_->describe() << "\n";
+  if (replay && replay->recording())
+    window_->setEventListener([replay](std::string_view what) { replay->recordEvent(what); });
+  if (replay && !replay->recording()) window_->setTakesInput(false);
   if (options_.autoPlay) {
     player_ = std::make_unique<ScriptedPlayer>(*session_);
     MenuPlan plan;
@@ -108,15 +117,30 @@ bool WindowRun::frame() {
   if (over_ || !window_) return false;
   platform::World& world = session_->world();
   const double start = now();
-  if (!window_->pollEvents(world)) over_ = true;
+  ReplayRun* replay = options_.replay;
+  if (replay && replay->recording()) {
+    // What the window feeds in, not what the scripted player does: that plays again.
+    auto& driver = world.system<platform::InputSystem>().driver();
+    driver.setListener([replay](const platform::InputDriver::Command& c) { replay->recordInput(c); });
+    if (!window_->pollEvents(world)) over_ = true;
+    driver.setListener({});
+  } else if (!window_->pollEvents(world)) {
+    over_ = true;
+  }
+  const bool playing = replay && !replay->recording();
+  if (playing && (replay->over() || replay->frames() >= replay->tape().lastFrame())) over_ = true;
 
   window::PanelState& panel = window_->panel();
   const bool fixed = options_.frames > 0;
   const auto simStart = Clock::now();
+  std::optional<float> recorded;
   if (!over_ && (!panel.paused || panel.stepOnce)) {
     panel.stepOnce = false;
-    if (player_) player_->update();
-    if (fixed) {
+    if (playing) recorded = replay->feed(world);
+    if (player_ && !(playing && replay->playerStopped())) player_->update();
+    if (recorded) {
+      world.step(*recorded);
+    } else if (fixed || playing) {
       world.step();
     } else {
       // Real time, held to the engine's delta cap so a stall does not jump the clocks.
@@ -133,7 +157,11 @@ bool WindowRun::frame() {
   window_->render(world);
   if (fixed && framesRun_ >= options_.frames) over_ = true;
 
-  if (!fixed && !over_) {
+  if (playing && !fixed && !over_ && recorded) {
+    // A replay shows its frames at the pace they were recorded.
+    const double wait = start + static_cast<double>(*recorded) - now();
+    if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+  } else if (!fixed && !over_) {
     // Vsync is not there on every driver (not under Xvfb): hold the display's rate.
     int rate = window_->displayRate();
     if (auto* device = world.findSystem<platform::Device>(); device && device->targetFrameRate() > 0)
@@ -148,6 +176,10 @@ bool WindowRun::frame() {
 
 bool WindowRun::finish(std::string& error) {
   if (options_.printTimeline && session_) session_->finishPrinting(out());
+  if (options_.replay && session_ && !options_.replay->finish(*session_, error)) {
+    if (options_.replay->recording()) return false;
+    replayDiffered_ = true;
+  }
   if (options_.screenshot.empty() || !window_) return true;
   if (!window_->writeScreenshot(options_.screenshot, error)) return false;
   if (options_.printTimeline) out() << "screenshot: " << options_.screenshot << "\n";
@@ -168,7 +200,7 @@ int runWindow(WindowOptions options) {
     std::cerr << "horse-game window: " << error << "\n";
     return 1;
   }
-  return 0;
+  return run.replayDiffered() ? 1 : 0;
 }
 
 }  // namespace app

@@ -18,6 +18,7 @@ class GameWindow;
 namespace app {
 
 class ScriptedPlayer;
+class ReplayRun;
 
 struct WindowOptions {
   SessionSettings session;  // content, store and services, as `play` takes them
@@ -30,6 +31,8 @@ struct WindowOptions {
   bool mute = false;
   bool printTimeline = true;
   std::ostream* out = nullptr;  // the timeline and notes; standard output when null
+  // Records the run, or plays a recorded one (then the window's own input is ignored).
+  ReplayRun* replay = nullptr;
 };
 
 // "1280x720": false with the reason for anything else or a size out of range.
@@ -54,6 +57,8 @@ class WindowRun {
   window::GameWindow& gameWindow() { return *window_; }
   ScriptedPlayer* player() { return player_.get(); }
   int framesRun() const { return framesRun_; }
+  // A replay's check found the run differing from its recording (see finish()).
+  bool replayDiffered() const { return replayDiffered_; }
 
  private:
   struct Audio;
@@ -67,6 +72,7 @@ class WindowRun {
   int framesRun_ = 0;
   double lastFrame_ = 0.0;
   bool over_ = false;
+  bool replayDiffered_ = false;
 };
 
 // The whole command: exit code 0, 1 when the screenshot could not be written, 2 when

@@ -3,6 +3,7 @@
 #include "horse-game/MenuWalker.h"
 #include "horse-game/LevelMap.h"
 #include "horse-game/Reference.h"
+#include "horse-game/Replay.h"
 #include "horse-game/Scenario.h"
 #include "horse-game/ScriptedPlayer.h"
 #include "horse-game/Session.h"
@@ -23,9 +24,13 @@
 #include "platform/prefs/Prefs.h"
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <iostream>
 #include <sstream>
 
@@ -47,6 +52,16 @@ struct ServiceSwitches {
     cmd.add_flag("--offline", offline, "No network at all (same as --network none)");
   }
 
+  // The switches as KEY=VALUE settings, in the order apply() takes them (for a replay).
+  std::vector<std::string> tokens() const {
+    std::vector<std::string> out;
+    if (offline) out.push_back("network=none");
+    if (!network.empty()) out.push_back("network=" + network);
+    if (!ping.empty()) out.push_back("ping=" + ping);
+    out.insert(out.end(), ads.begin(), ads.end());
+    return out;
+  }
+
   // False with the reason when a switch is malformed.
   bool apply(platform::ServiceConfig& config, std::string& error) const {
     if (offline && !config.apply("network", "none", error)) return false;
@@ -66,7 +81,7 @@ struct ServiceSwitches {
 
 int play(const std::string& contentDir, const std::string& dataDir, bool fresh, std::uint64_t seed, float fps,
          const ServiceSwitches& services, const std::string& scene, const std::string& modeName, int level,
-         int levels, double maxMinutes) {
+         int levels, double maxMinutes, app::ReplayRun* replay = nullptr) {
   app::SessionSettings settings;
   settings.contentDir = contentDir;
   settings.dataDir = dataDir;
@@ -79,7 +94,12 @@ int play(const std::string& contentDir, const std::string& dataDir, bool fresh, 
     return 2;
   }
   platform::log::setConsole(false);  // log lines come out through the timeline
+  if (replay) replay->prepare(settings);
   app::Session session(std::move(settings));
+  if (replay && !replay->begin(session, error)) {
+    std::cerr << "horse-game play: " << error << "\n";
+    return 1;
+  }
   app::StartPoint point{scene, modeName.empty() ? 0 : kModes.at(modeName), level};
   std::cout << "store: " << session.storeDescription() << "\n";
   bool usage = false;
@@ -94,16 +114,23 @@ int play(const std::string& contentDir, const std::string& dataDir, bool fresh, 
   player.walkMenus(plan);
   const double limit = maxMinutes * 60.0;
   while (player.levelsWon() < levels && session.world().time().realtime < limit && !session.quitRequested() &&
-         player.menus()->problem().empty()) {
+         player.menus()->problem().empty() && !(replay && replay->over())) {
     player.update();
     session.world().step();
     session.printNewEntries(std::cout);
   }
+  if (replay) replay->recordEvent("player stops");
   // Let the won level's dialog and progress show before stopping.
   if (player.levelsWon() >= levels && !session.quitRequested()) {
-    session.world().run(3.0);
+    // World::run(3.0)'s frames, one at a time: a replay may stop among them.
+    const auto frames = static_cast<int>(std::ceil(3.0 / static_cast<double>(session.world().realDelta()) - 1e-6));
+    for (int i = 0; i < frames && !(replay && replay->over()); ++i) session.world().step();
   }
   session.finishPrinting(std::cout);
+  if (replay && !replay->finish(session, error)) {
+    if (replay->recording()) std::cerr << "horse-game play: " << error << "\n";
+    return 1;
+  }
   if (!player.menus()->problem().empty()) {
     std::cerr << "horse-game play: the player cannot go on: " << player.menus()->problem() << "\n";
     return 1;
@@ -111,6 +138,7 @@ int play(const std::string& contentDir, const std::string& dataDir, bool fresh, 
   if (session.quitRequested()) std::cout << "the game quit\n";
   std::cout << "levels won: " << player.levelsWon() << ", failed: " << player.levelsFailed()
             << ", Level_Number: " << session.prefs().getInt("Level_Number") << "\n";
+  if (replay && !replay->recording()) return 0;  // played as recorded (and checked, if asked)
   return player.levelsWon() >= levels || session.quitRequested() ? 0 : 1;
 }
 
@@ -128,11 +156,29 @@ int playInWindow(app::WindowOptions options, const std::string& contentDir, cons
 }
 #endif
 
-int runScenarios(const std::string& contentDir, const std::vector<std::string>& files) {
+int runScenarios(const std::string& contentDir, const std::vector<std::string>& files,
+                 const std::string& recordFile = {}) {
   app::SessionSettings settings;
   settings.contentDir = contentDir;
   settings.memoryStore = true;
+  std::unique_ptr<app::ReplayRun> replay;
+  if (!recordFile.empty()) {
+    std::ifstream in(files.front());
+    std::stringstream text;
+    text << in.rdbuf();
+    app::ReplayTape header;
+    header.command = "scenario";
+    header.scenarioName = std::filesystem::path(files.front()).filename().string();
+    header.scenarioText = text.str();
+    replay = app::ReplayRun::record(std::move(header), recordFile);
+    replay->prepare(settings);
+  }
   app::Session session(std::move(settings));
+  std::string recordError;
+  if (replay && !replay->begin(session, recordError)) {
+    std::cerr << "horse-game scenario: " << recordError << "\n";
+    return 2;
+  }
   int failed = 0;
   for (const auto& path : files) {
     std::ifstream in(path);
@@ -153,7 +199,76 @@ int runScenarios(const std::string& contentDir, const std::vector<std::string>& 
     std::cout << path << ": " << r.steps << " steps, " << r.failures << " failed\n";
     if (r.failures > 0) ++failed;
   }
+  if (replay && !replay->finish(session, recordError)) {
+    std::cerr << "horse-game scenario: " << recordError << "\n";
+    return 2;
+  }
   return failed > 0 ? 1 : 0;
+}
+
+std::string modeNameOf(int mode) {
+  for (const auto& [name, number] : kModes)
+    if (number == mode) return name;
+  return {};
+}
+
+int numberOption(const app::ReplayTape& tape, const char* name, int absent) {
+  try {
+    const std::string v = tape.option(name);
+    return v.empty() ? absent : std::stoi(v);
+  } catch (const std::exception&) {
+    return absent;
+  }
+}
+
+int replayTape(const std::string& contentDir, const std::string& file, bool inWindow, std::uint64_t until,
+               bool check, bool force) {
+  app::ReplayTape tape;
+  std::string error;
+  if (!app::loadTape(file, tape, error)) {
+    std::cerr << "horse-game replay: " << error << "\n";
+    return 2;
+  }
+  if (const std::string mismatch = app::tapeMismatch(tape, contentDir); !mismatch.empty()) {
+    if (!force) {
+      std::cerr << "horse-game replay: " << mismatch << "; not played (--force plays it anyway)\n";
+      return 2;
+    }
+    std::cout << "replay: " << mismatch << "; played anyway\n";
+  }
+  if (tape.command == "scenario" && (inWindow || until > 0)) {
+    std::cerr << "horse-game replay: a scenario replay runs whole and headless (no --window, no --until)\n";
+    return 2;
+  }
+  if (tape.cutLine) std::cout << "replay: the file ends inside a line; that line is left out\n";
+  if (!tape.end)
+    std::cout << "replay: the recording stops short of its last line (the run did not finish); its "
+              << tape.lastFrame() << " frames are played\n";
+  platform::log::setConsole(false);
+  auto run = app::ReplayRun::play(tape, check, until, std::cout);
+  if (tape.command == "scenario") return app::replayScenario(*run, contentDir, std::cout);
+  if (inWindow) {
+#ifdef HG_HAVE_WINDOW
+    app::WindowOptions o;
+    o.session.contentDir = contentDir;
+    o.start = app::tapeStart(tape);
+    o.autoPlay = tape.command == "play" || tape.option("auto") == "1";
+    o.replay = run.get();
+    return app::runWindow(std::move(o));
+#else
+    std::cerr << "horse-game replay: this build has no window\n";
+    return 2;
+#endif
+  }
+  if (tape.command == "window") return app::replayWindowHeadless(*run, contentDir, std::cout);
+  const app::StartPoint start = app::tapeStart(tape);
+  double minutes = 30.0;
+  try {
+    minutes = std::stod(tape.option("max-minutes", "30"));
+  } catch (const std::exception&) {
+  }
+  return play(contentDir, {}, true, tape.seed, tape.fps, ServiceSwitches{}, start.scene, modeNameOf(start.mode),
+              start.level, numberOption(tape, "levels", 3), minutes, run.get());
 }
 
 int validateContent(const std::string& contentDir) {
@@ -244,12 +359,29 @@ int main(int argc, char** argv) {
   playCmd->add_option("--fps", fps, "Simulated frames per second")->check(CLI::Range(1.0f, 1000.0f));
   playCmd->add_option("--max-minutes", maxMinutes, "Stop after this much real game time");
   services.add(*playCmd);
+  std::string playRecord;
+  playCmd->add_option("--record", playRecord, "Write a replay of the session to this file");
+
+  auto* replayCmd = cli.add_subcommand("replay", "Play a recorded session again, frame for frame");
+  std::string replayFile;
+  bool replayWindow = false, replayCheck = false, replayForce = false;
+  std::uint64_t replayUntil = 0;
+  replayCmd->add_option("file", replayFile, "The replay file")->required();
+#ifdef HG_HAVE_WINDOW
+  replayCmd->add_flag("--window", replayWindow, "Show it in the desktop window");
+#endif
+  replayCmd->add_option("--until", replayUntil, "Stop after this frame")->check(CLI::PositiveNumber);
+  replayCmd->add_flag("--check", replayCheck,
+                      "Compare the timeline and the final store with the recording; exit 1 at the first difference");
+  replayCmd->add_flag("--force", replayForce, "Play a replay recorded by another version or against other content");
 
   auto* scenarioCmd = cli.add_subcommand("scenario", "Run scenario files");
   std::vector<std::string> files;
   bool listSteps = false;
   scenarioCmd->add_option("files", files, "Scenario files");
   scenarioCmd->add_flag("--steps", listSteps, "Print every step a scenario file can use");
+  std::string scenarioRecord;
+  scenarioCmd->add_option("--record", scenarioRecord, "Write a replay of the run to this file (one scenario file)");
 
   auto* validateCmd = cli.add_subcommand("validate", "Check the content folder");
   std::string validateDir;
@@ -275,6 +407,8 @@ int main(int argc, char** argv) {
   windowCmd->add_option("--size", winSize, "Window size, WIDTHxHEIGHT");
   windowCmd->add_flag("--mute", win.mute, "No sound");
   winServices.add(*windowCmd);
+  std::string winRecord;
+  windowCmd->add_option("--record", winRecord, "Write a replay of the session to this file");
 #endif
   auto* typesCmd = cli.add_subcommand("types", "Print the component reference (every type, or one)");
   std::string typeName, typesFile;
@@ -300,8 +434,25 @@ int main(int argc, char** argv) {
     std::cerr << "horse-game: " << e.what() << " (try --help)\n";
     return 2;
   }
-  if (*playCmd)
-    return play(contentDir, dataDir, fresh, seed, fps, services, scene, modeName, level, levels, maxMinutes);
+  if (*playCmd) {
+    std::unique_ptr<app::ReplayRun> rec;
+    if (!playRecord.empty()) {
+      app::ReplayTape header;
+      header.command = "play";
+      header.seed = seed;
+      header.fps = fps;
+      header.services = services.tokens();
+      header.options = {{"scene", scene},
+                        {"mode", std::to_string(modeName.empty() ? 0 : kModes.at(modeName))},
+                        {"level", std::to_string(level)},
+                        {"levels", std::to_string(levels)},
+                        {"max-minutes", fmt::format("{}", maxMinutes)}};
+      rec = app::ReplayRun::record(std::move(header), playRecord);
+    }
+    return play(contentDir, dataDir, fresh, seed, fps, services, scene, modeName, level, levels, maxMinutes,
+                rec.get());
+  }
+  if (*replayCmd) return replayTape(contentDir, replayFile, replayWindow, replayUntil, replayCheck, replayForce);
   if (*scenarioCmd) {
     if (listSteps) {
       std::cout << app::scenarioUsage();
@@ -311,12 +462,31 @@ int main(int argc, char** argv) {
       std::cerr << "horse-game scenario: name the scenario files to run (or --steps)\n";
       return 2;
     }
+    if (!scenarioRecord.empty() && files.size() != 1) {
+      std::cerr << "horse-game scenario: --record takes one scenario file\n";
+      return 2;
+    }
     platform::log::setConsole(false);
-    return runScenarios(contentDir, files);
+    return runScenarios(contentDir, files, scenarioRecord);
   }
 #ifdef HG_HAVE_WINDOW
   if (*windowCmd) {
     if (!winMode.empty()) win.start.mode = kModes.at(winMode);
+    std::unique_ptr<app::ReplayRun> rec;
+    if (!winRecord.empty()) {
+      app::ReplayTape header;
+      header.command = "window";
+      header.seed = win.session.seed;
+      header.fps = win.session.fps;
+      header.services = winServices.tokens();
+      header.realFrames = win.frames <= 0;
+      header.options = {{"scene", win.start.scene},
+                        {"mode", std::to_string(win.start.mode)},
+                        {"level", std::to_string(win.start.level)},
+                        {"auto", win.autoPlay ? "1" : "0"}};
+      rec = app::ReplayRun::record(std::move(header), winRecord);
+      win.replay = rec.get();
+    }
     return playInWindow(std::move(win), contentDir, winServices, winSize);
   }
 #endif

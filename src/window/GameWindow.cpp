@@ -217,11 +217,25 @@ bool GameWindow::pollEvents(platform::World& world) {
     s.trackMouse(e);
     if (e.type == SDL_QUIT) open = false;
     if (e.type == SDL_WINDOWEVENT && e.window.windowID == id) {
+      const auto tell = [&](std::string_view what) {
+        if (onEvent_) onEvent_(what);
+      };
       switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE: open = false; break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: s.bridge.releaseAll(driver); break;
-        case SDL_WINDOWEVENT_MINIMIZED: world.system<platform::Device>().setPaused(true); break;
-        case SDL_WINDOWEVENT_RESTORED: world.system<platform::Device>().setPaused(false); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          if (!takesInput_) break;
+          tell("focus lost");
+          s.bridge.releaseAll(driver);
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_RESTORED: {
+          auto& device = world.system<platform::Device>();
+          const bool pause = e.window.event == SDL_WINDOWEVENT_MINIMIZED;
+          if (!takesInput_ || device.paused() == pause) break;
+          tell(pause ? "pause" : "resume");
+          device.setPaused(pause);
+          break;
+        }
         case SDL_WINDOWEVENT_SIZE_CHANGED: s.fitBox(world); break;
         default: break;
       }
@@ -231,6 +245,7 @@ bool GameWindow::pollEvents(platform::World& world) {
       panel_.open = !panel_.open;
       continue;
     }
+    if (!takesInput_) continue;
     // The panel keeps the pointer while it is over it, and the keys while a field
     // takes text; clicks on the game go to the UI system, never to ImGui.
     const bool overPanel = panel_.open && io.WantCaptureMouse && !s.bridge.pointerDown();
@@ -284,7 +299,9 @@ void GameWindow::render(platform::World& world) {
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   if (measuring_) glFinish();
   times_.ui = secondsSince(sceneDone);
+  const bool edited = s.devPanel.pendingEdits() > 0;
   s.devPanel.applyEdits();
+  if (edited && onEvent_) onEvent_("panel edit");
 
   glBindFramebuffer(GL_READ_FRAMEBUFFER, s.target.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

@@ -11,7 +11,9 @@
 #include "window/Letterbox.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,13 @@ class GameWindow {
   // world's input driver, F1 opens and closes the panel. False once the window has been
   // asked to close.
   bool pollEvents(platform::World& world);
+  // Told of the window's own events that reach the game: "focus lost" (the keys and
+  // the pointer it lets go of come through the input driver), "pause", "resume", and
+  // "panel edit" once the developer panel has changed the world after a frame.
+  void setEventListener(std::function<void(std::string_view)> listener) { onEvent_ = std::move(listener); }
+  // Off: the window shows the world and can be closed, but nothing typed, clicked or
+  // minimised in it reaches the game (a replay plays its own input).
+  void setTakesInput(bool takes) { takesInput_ = takes; }
   // Draws the world's scene, its UI and the panel, then shows the frame.
   void render(platform::World& world);
 
@@ -68,6 +77,8 @@ class GameWindow {
   PanelState panel_;
   FrameTimes times_;
   bool measuring_ = false;
+  bool takesInput_ = true;
+  std::function<void(std::string_view)> onEvent_;
 };
 
 }  // namespace window

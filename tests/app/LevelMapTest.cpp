@@ -84,26 +84,26 @@ app::SessionSettings settings() {
 }
 
 TEST(LevelMap, EachGameplaySceneDrawsItsLevelsAndTheRideThroughThem) {
-  // Free ride has five levels, the story missions four, the equestrian mode ten courses
-  // of its own. The areas creatures keep to: the free ride's drones, the story missions'
-  // wolves.
+  // Free ride has ten levels, the story missions four, the equestrian mode ten courses of
+  // its own; the farm's trail of level 3 has three checkpoints, the free ride's survey four
+  // more, and every equestrian course but the dressage test is a chain of gates. The areas
+  // creatures keep to: the free ride's drones, the story missions' wolves.
   struct Scene {
     std::string name;
     std::size_t levels;
-    const char* area;
     std::size_t checkpoints;
+    const char* area;
     const char* zone;
     const char* checkpoint;
   };
   const char* farmZone = "<title>Levels/Level1/RideToTheBarn/BarnZone</title>";
   const char* farmCheckpoint = "<title>checkpoint 2: Levels/Level3/Trail/TrailPoints/Point1 (task 1)</title>";
   const std::vector<Scene> scenes{
-      {"08_GamePlay", 5u, "<title>Drone1: flies</title>", 3u, farmZone, farmCheckpoint},
-      {"09_StoryMode", 4u, "<title>Wolf1: wanders</title>", 3u, farmZone, farmCheckpoint},
-      // Every course but the dressage test is a chain of gates.
-      {"10_EquestrainMode", 10u, nullptr, 56u, "<title>Courses/Level6/MarkerA/LetterA</title>",
+      {"08_GamePlay", 10u, 7u, "<title>Drone1: flies</title>", farmZone, farmCheckpoint},
+      {"09_StoryMode", 4u, 3u, "<title>Wolf1: wanders</title>", farmZone, farmCheckpoint},
+      {"10_EquestrainMode", 10u, 56u, nullptr, "<title>Courses/Level6/MarkerA/LetterA</title>",
        "<title>checkpoint 2: Courses/Level1/Gates/Gates/Point1 (task 2)</title>"}};
-  for (const auto& [scene, levels, area, checkpoints, zone, checkpoint] : scenes) {
+  for (const auto& [scene, levels, checkpoints, area, zone, checkpoint] : scenes) {
     SCOPED_TRACE(scene);
     std::string svg, error;
     ASSERT_TRUE(app::drawLevelMap(settings(), {scene}, svg, error)) << error;

@@ -77,8 +77,11 @@ struct Case {
   std::vector<Edit> edits;
   const char* object;   // the scene path the finding names
   const char* message;  // a part of its message
-  // A slip in the shared farm that each mode's own zones feel too: one finding per file
-  // that holds such zones, all with the message, one of them naming the object.
+  // A fault of the shared farm is found once per gameplay scene whose counts in the
+  // message differ (the free ride has more checkpoints than the others).
+  std::size_t findings = 1;
+  // A slip in the shared farm that each mode's own zones feel too: a finding per file and
+  // count (`findings` aside), all with the message, one of them naming the object.
   bool everyFile = false;
 };
 
@@ -107,7 +110,7 @@ TEST(LevelChecks, EachBrokenCopyGivesOneFindingNamingTheObject) {
       {"the tag the checkpoints wait for is misspelt on the horse's probe",
        {{kFarm, R"("tag": "Finish", "position": [0, 1, 0])", R"("tag": "Finsh", "position": [0, 1, 0])"}},
        "(Levels/Level3/Trail/TrailPoints/Point0)",
-       "waits for a collider tagged 'Finish', but no collider in the scene carries that tag", true},
+       "waits for a collider tagged 'Finish', but no collider in the scene carries that tag", 0, true},
       {"a checkpoint without the chain's tag",
        {{kFarm, R"("id": "cp1", "name": "Point1", "tag": "CP")", R"("id": "cp1", "name": "Point1", "tag": "Cp")"}},
        "(Levels/Level3/Trail/TrailPoints/Point1)",
@@ -152,7 +155,7 @@ TEST(LevelChecks, EachBrokenCopyGivesOneFindingNamingTheObject) {
         {"scenes/08_GamePlay.json", R"("Free ride: the meadow and the far gate, against the clock.",)",
          R"("Free ride: the meadow and the far gate, against the clock.")"}},
        "(GameManager)",
-       "gameManager.StoryTxt: has 4 entries but the level table has 5"},
+       "gameManager.StoryTxt: has 9 entries but the level table has 10"},
       {"an unknown enum member",
        {{"scenes/09_StoryMode.json", R"("gameMode": "StoryMode")", R"("gameMode": "StoryMod")"}},
        "",
@@ -190,12 +193,14 @@ TEST(LevelChecks, EachBrokenCopyGivesOneFindingNamingTheObject) {
       EXPECT_TRUE(named) << lines(findings);
       continue;
     }
-    ASSERT_EQ(findings.size(), 1u) << lines(findings);
-    const std::string line = findings.front().toString();
-    EXPECT_TRUE(findings.front().isError()) << line;
-    EXPECT_NE(line.find(c.object), std::string::npos) << line;
-    EXPECT_NE(line.find(c.message), std::string::npos) << line;
-    EXPECT_GT(findings.front().line, 0) << line;
+    ASSERT_EQ(findings.size(), c.findings) << lines(findings);
+    for (const auto& finding : findings) {
+      const std::string line = finding.toString();
+      EXPECT_TRUE(finding.isError()) << line;
+      EXPECT_NE(line.find(c.object), std::string::npos) << line;
+      EXPECT_NE(line.find(c.message), std::string::npos) << line;
+      EXPECT_GT(finding.line, 0) << line;
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 // `xvfb-run -a` when DISPLAY is set. Pixels are checked in small regions whose colour
 // the content decides (a white panel, a button), never against a whole-image golden.
 
+#include "horse-game/Replay.h"
 #include "horse-game/ScriptedPlayer.h"
 #include "horse-game/WindowCommand.h"
 #include "window/GameWindow.h"
@@ -16,6 +17,8 @@
 #include <gtest/gtest.h>
 #include <link.h>
 #include <stb_image.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -232,6 +235,155 @@ TEST_F(WindowDisplay, TheRunEndsOnTheCloseButtonAndOnTheGamesQuitAndWritesItsScr
   frames(*run, 2);
   run->session().world().system<platform::Device>().quit();
   EXPECT_FALSE(run->frame());
+}
+
+
+// A window session with synthetic input, recorded, then played headless and in the
+// window: the same timeline and store, frame for frame.
+class WindowDisplayReplay : public WindowDisplay {
+ protected:
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove(tapePath, ec);
+  }
+
+  app::WindowOptions options(int frames) {
+    app::WindowOptions o;
+    o.session.contentDir = HG_CONTENT_DIR;
+    o.session.memoryStore = true;
+    o.start.scene = "09_StoryMode";
+    o.frames = frames;
+    o.width = 320;
+    o.height = 180;
+    o.mute = true;
+    o.out = &log;
+    return o;
+  }
+
+  std::unique_ptr<app::ReplayRun> recorder(bool realFrames) {
+    app::ReplayTape header;
+    header.command = "window";
+    header.options = {{"scene", "09_StoryMode"}, {"auto", "0"}};
+    header.realFrames = realFrames;
+    return app::ReplayRun::record(std::move(header), tapePath);
+  }
+
+  static void pushKey(app::WindowRun& run, Uint32 type, SDL_Scancode key) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.windowID = run.gameWindow().windowId();
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = key;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+  }
+
+  static void pushWindow(app::WindowRun& run, SDL_WindowEventID event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = run.gameWindow().windowId();
+    e.window.event = static_cast<Uint8>(event);
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+  }
+
+  app::ReplayTape tape() {
+    app::ReplayTape t;
+    std::string error;
+    EXPECT_TRUE(app::loadTape(tapePath, t, error)) << error;
+    return t;
+  }
+
+  static int checkHeadless(const app::ReplayTape& t, std::string& out) {
+    std::ostringstream text;
+    auto run = app::ReplayRun::play(t, true, 0, text);
+    const int code = app::replayWindowHeadless(*run, HG_CONTENT_DIR, text);
+    out = text.str();
+    return code;
+  }
+
+  std::filesystem::path tapePath = std::filesystem::temp_directory_path() /
+                                   ("hg-window-" + std::to_string(::getpid()) + ".replay");
+};
+
+TEST_F(WindowDisplayReplay, ASessionWithClicksKeysFocusAndPausePlaysAgainHeadlessAndInTheWindow) {
+  auto rec = recorder(false);
+  {
+    app::WindowOptions o = options(1000000);
+    o.replay = rec.get();
+    app::WindowRun run(o);
+    std::string error;
+    ASSERT_TRUE(run.open(error)) << error;
+    keepGlDriversLoaded();
+    frames(run, 30);
+    const Vec2 ok = run.gameWindow().letterbox().toWindow(centreOf(run, "Canvas/Story/OK"));
+    push(run, SDL_MOUSEBUTTONDOWN, ok);
+    frames(run, 1);
+    push(run, SDL_MOUSEBUTTONUP, ok);
+    frames(run, 30);
+    pushKey(run, SDL_KEYDOWN, SDL_SCANCODE_W);
+    frames(run, 40);
+    pushKey(run, SDL_KEYDOWN, SDL_SCANCODE_D);
+    frames(run, 10);
+    pushWindow(run, SDL_WINDOWEVENT_FOCUS_LOST);  // lets go of both keys
+    frames(run, 5);
+    pushWindow(run, SDL_WINDOWEVENT_MINIMIZED);
+    frames(run, 10);
+    pushWindow(run, SDL_WINDOWEVENT_RESTORED);
+    frames(run, 20);
+    ASSERT_TRUE(run.finish(error)) << error;
+    EXPECT_TRUE(run.session().timeline().contains("app", "app.pause"));
+  }
+  const app::ReplayTape t = tape();
+  std::vector<std::string> events;
+  for (const auto& e : t.events) events.push_back(e.what.substr(0, e.what.find_first_of("0123456789")));
+  for (const char* want : {"pointer down ", "pointer up ", "key hold W", "key hold D", "focus lost", "key release W",
+                           "key release D", "pause", "resume"})
+    EXPECT_NE(std::find(events.begin(), events.end(), want), events.end()) << want;
+  EXPECT_EQ(t.end, 146u);
+
+  std::string out;
+  EXPECT_EQ(checkHeadless(t, out), 0) << out;
+  EXPECT_NE(out.find("replay check: the same timeline and store over 146 frames"), std::string::npos) << out;
+
+  // In the window, whose own input plays no part: a key typed there changes nothing.
+  auto run = app::ReplayRun::play(t, true, 0, log);
+  app::WindowOptions o = options(1000000);
+  o.replay = run.get();
+  app::WindowRun shown(o);
+  std::string error;
+  ASSERT_TRUE(shown.open(error)) << error;
+  pushKey(shown, SDL_KEYDOWN, SDL_SCANCODE_S);
+  while (shown.frame()) {
+  }
+  EXPECT_TRUE(shown.finish(error)) << error;
+  EXPECT_FALSE(shown.replayDiffered()) << log.str();
+  EXPECT_EQ(shown.framesRun(), 146);
+}
+
+TEST_F(WindowDisplayReplay, RealTimeFramesAreRecordedWithTheirLengthsAndPlayedWithThem) {
+  auto rec = recorder(true);
+  {
+    app::WindowOptions o = options(0);  // real time, paced by the display
+    o.replay = rec.get();
+    app::WindowRun run(o);
+    std::string error;
+    ASSERT_TRUE(run.open(error)) << error;
+    keepGlDriversLoaded();
+    frames(run, 20);
+    pushKey(run, SDL_KEYDOWN, SDL_SCANCODE_SPACE);
+    frames(run, 10);
+    ASSERT_TRUE(run.finish(error)) << error;
+  }
+  const app::ReplayTape t = tape();
+  EXPECT_TRUE(t.realFrames);
+  ASSERT_EQ(t.deltas.size(), 30u);
+  for (const auto& [frame, seconds] : t.deltas) EXPECT_GE(seconds, 0.0f) << frame;
+  std::string out;
+  EXPECT_EQ(checkHeadless(t, out), 0) << out;
+  // With the lengths dropped, the run is no longer the recorded one.
+  app::ReplayTape fixed = t;
+  fixed.realFrames = false;
+  EXPECT_EQ(checkHeadless(fixed, out), 1);
+  EXPECT_NE(out.find("replay check: the timeline differs from frame "), std::string::npos) << out;
 }
 
 }  // namespace

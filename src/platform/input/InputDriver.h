@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -29,16 +30,23 @@ class InputDriver {
   std::size_t pending() const { return queue_.size(); }
   void clear() { queue_.clear(); }
 
- private:
-  friend class InputSystem;
+  // One queued command, as the calls above make them: what a replay writes down and
+  // feeds back in.
   enum class Kind : std::uint8_t { Press, Hold, Release, Axis, Down, Move, Up, MoveUp };
   struct Command {
     Kind kind;
-    std::string name;
+    std::string name;  // the key or axis
     float value = 0.0f;
     Vec2 point{0.0f};
   };
+  void queue(Command command);
+  // Told of every command queued from now on (one listener; an empty one stops it).
+  void setListener(std::function<void(const Command&)> listener) { listener_ = std::move(listener); }
+
+ private:
+  friend class InputSystem;
   std::deque<Command> queue_;
+  std::function<void(const Command&)> listener_;
 };
 
 }  // namespace platform

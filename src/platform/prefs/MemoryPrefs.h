@@ -19,6 +19,7 @@ class MemoryPrefs final : public Prefs {
   void setInt(std::string_view key, std::int32_t value) override;
   void setFloat(std::string_view key, float value) override;
   void flush() override;
+  std::vector<PrefItem> contents() const override { return table_.sorted(); }
 
   std::size_t size() const { return table_.size(); }
   // How many times flush() was called (tests check that the game does not force it).

@@ -7,8 +7,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
+
+struct PrefItem {
+  std::string key;
+  bool isFloat = false;
+  std::int32_t intValue = 0;
+  float floatValue = 0.0f;
+  friend bool operator==(const PrefItem&, const PrefItem&) = default;
+};
 
 class Prefs {
  public:
@@ -21,6 +30,9 @@ class Prefs {
   virtual void setFloat(std::string_view key, float value) = 0;
   // Makes every write so far durable (the app pausing or quitting, progress written).
   virtual void flush() = 0;
+  // Every key with its value, sorted by key: the same store lists the same way in every
+  // process, whatever order the keys were written in.
+  virtual std::vector<PrefItem> contents() const = 0;
 
   // Observes every write (the timeline records them). Not part of the stored data.
   using WriteListener = std::function<void(std::string_view key, double value, bool isFloat)>;

@@ -6,12 +6,16 @@
 // key that holds a float (or a float read of a key that holds an integer) gives the
 // caller's `absent` value; writing the other kind replaces the key's kind.
 
+#include "platform/prefs/Prefs.h"
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace platform::prefs_detail {
 
@@ -66,6 +70,13 @@ class PrefsTable {
   void clear() { map_.clear(); }
   void reserve(std::size_t n) { map_.reserve(n); }
   const Map& entries() const { return map_; }
+  std::vector<PrefItem> sorted() const {
+    std::vector<PrefItem> out;
+    out.reserve(map_.size());
+    for (const auto& [key, v] : map_) out.push_back(PrefItem{key, v.isFloat, v.intValue, v.floatValue});
+    std::sort(out.begin(), out.end(), [](const PrefItem& a, const PrefItem& b) { return a.key < b.key; });
+    return out;
+  }
 
  private:
   Map map_;

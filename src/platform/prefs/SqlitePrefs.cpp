@@ -582,6 +582,8 @@ bool SqlitePrefs::persisting() const { return impl_->db != nullptr && !impl_->fa
 std::size_t SqlitePrefs::pendingWrites() const { return impl_->pending.size(); }
 std::size_t SqlitePrefs::size() const { return impl_->table.size(); }
 
+std::vector<PrefItem> SqlitePrefs::contents() const { return impl_->table.sorted(); }
+
 std::string toString(SqlitePrefs::OpenState state) { return enumLowerName(state, "-"); }
 
 }  // namespace platform

@@ -67,6 +67,7 @@ class SqlitePrefs final : public Prefs {
   // Retries kept writes, then a passive WAL checkpoint; returns at once when no write
   // happened since the last one.
   void flush() override;
+  std::vector<PrefItem> contents() const override;
 
   OpenState openState() const;
   const std::filesystem::path& path() const;

@@ -176,4 +176,19 @@ TYPED_TEST(StoreContract, EveryWriteReachesTheListener) {
   EXPECT_EQ(seen, expected);
 }
 
+// A replay writes the starting store down and compares the final one: every store lists
+// the same keys, sorted, whatever order they were written in.
+TYPED_TEST(StoreContract, ContentsListEveryKeySortedWithItsKindAndLatestValue) {
+  Prefs& prefs = this->fixture.store();
+  prefs.setInt("Level_Number", 2);
+  prefs.setFloat("G_Sound", 0.25f);
+  prefs.setInt("Coins", 50);
+  prefs.setInt("G_Sound", 1);  // the other kind replaces the key's
+  prefs.setInt("Level_Number", 3);
+  prefs.setFloat("A", -1.5f);
+  const std::vector<platform::PrefItem> expected = {
+      {"A", true, 0, -1.5f}, {"Coins", false, 50, 0.0f}, {"G_Sound", false, 1, 0.0f}, {"Level_Number", false, 3, 0.0f}};
+  EXPECT_EQ(prefs.contents(), expected);
+}
+
 }  // namespace
