@@ -17,6 +17,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/ui/UiRect.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavSystem.h"
 #include "platform/nav/NavWalkable.h"
@@ -204,6 +205,8 @@ bool drawLevelMap(const SessionSettings& settings, const MapRequest& request, st
   world.forEachComponent([&](platform::Component& c) {
     if (auto* collider = dynamic_cast<platform::Collider*>(&c)) {
       const GameObject& o = c.gameObject();
+      // A widget's collider (a zone of the reward bar) belongs to the screen, not the land.
+      if (o.getComponent<platform::UiRect>()) return;
       if (moves(*collider)) {
         if (dynamic_cast<platform::CharacterController*>(collider) && o.activeSelf())
           movers.emplace_back(o.transform().position(), o.name());

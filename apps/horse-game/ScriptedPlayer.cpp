@@ -2,6 +2,7 @@
 
 #include "horse-game/CreaturePlay.h"
 #include "horse-game/MenuWalker.h"
+#include "horse-game/RewardClaim.h"
 #include "horse-game/Session.h"
 
 #include "guidance/CheckPoints.h"
@@ -69,7 +70,8 @@ bool reached(GameObject& riderObject, GameObject& target) {
 }
 }  // namespace
 
-ScriptedPlayer::ScriptedPlayer(Session& session) : session_(session), shop_(session) {}
+ScriptedPlayer::ScriptedPlayer(Session& session)
+    : session_(session), shop_(session), rewards_(std::make_unique<RewardScreens>()) {}
 
 ScriptedPlayer::~ScriptedPlayer() = default;
 
@@ -202,6 +204,7 @@ void ScriptedPlayer::update() {
         ++levelsFailed_;
     }
   }
+  if (rewards_->update(world())) return;
   if (now >= nextClick_) {
     nextClick_ = now + 0.5;
     auto dialog = [&](std::size_t i) { return i < gm->Dialogs.size() ? gm->Dialogs[i].get() : nullptr; };

@@ -31,6 +31,7 @@ namespace app {
 class Session;
 class MenuWalker;
 struct MenuPlan;
+class RewardScreens;
 
 class ScriptedPlayer {
  public:
@@ -71,6 +72,7 @@ class ScriptedPlayer {
 
   Session& session_;
   ShopWalker shop_;
+  std::unique_ptr<RewardScreens> rewards_;
   platform::Ref<platform::Component> manager_;  // the gameplay manager of the current attempt
   int levelsWon_ = 0;
   int levelsFailed_ = 0;

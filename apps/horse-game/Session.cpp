@@ -3,6 +3,7 @@
 #include "register_game.h"
 
 #include "platform/RegisterPlatform.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/core/Log.h"
@@ -51,6 +52,12 @@ struct Session::Observers final : platform::UiObserver, platform::AudioObserver 
       case platform::SoundAction::Stop: timeline->soundStopped(n.source, n.clip); break;
       case platform::SoundAction::Ended: break;
     }
+  }
+  // A slider dragged sets its level every frame: the run's last value is what counts.
+  void mixerChanged(const platform::AudioMixer& mixer, const std::string& parameter, float value) override {
+    if (timeline)
+      timeline->change(platform::timeline_kind::mixer, mixer.name() + "/" + parameter,
+                       fmt::format("{} {} = {:.1f} dB", mixer.name(), parameter, value));
   }
 };
 

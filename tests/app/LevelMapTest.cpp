@@ -117,6 +117,7 @@ TEST(LevelMap, EachGameplaySceneDrawsItsLevelsAndTheRideThroughThem) {
     EXPECT_EQ(count(svg, "class=\"start\""), levels);
     EXPECT_NE(svg.find("<title>Barn</title>"), std::string::npos) << "a solid collider";
     EXPECT_NE(svg.find(zone), std::string::npos) << "a zone";
+    EXPECT_EQ(svg.find("Reward/Bar"), std::string::npos) << "the reward bar's zones are widgets, not land";
     EXPECT_NE(svg.find(checkpoint), std::string::npos);
     if (area) {
       EXPECT_NE(svg.find(area), std::string::npos) << area;

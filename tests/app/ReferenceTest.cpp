@@ -54,7 +54,7 @@ TEST(Reference, ATypeShowsItsFieldsOperationsEnumsRecordsAndRules) {
   const std::string text = app::referenceText(registry(), "gameManager");
   for (const char* part : {"gameManager - The gameplay scene's manager", "    letterPause", "0.1\n",
                            "AllLevelsData         list of LevelsData", "OnMountStats(bool)",
-                           "LoadingScreen(text, float) (scenarios and code only; names a scene)",
+                           "LoadingScreen(text, float) (names a scene)",
                            "enum GameMode: FreMode, StoryMode, Equestrain",
                            "record LevelsData: horseType (HorseType), IfLevelConsistTime (bool)",
                            "rule: a level against the clock (IfLevelConsistTime) has a LevelsTime above 0",

@@ -124,7 +124,7 @@ TEST(LevelChecks, EachBrokenCopyGivesOneFindingNamingTheObject) {
        "(Levels/Level1/RideToTheBarn/BarnZone)",
        "the BoxCollider of 'BarnZone' is not a trigger"},
       {"a timed level with no time",
-       {{"scenes/10_EquestrainMode.json", R"("IfLevelConsistTime": true, "LevelsTime": 34)",
+       {{"scenes/10_EquestrainMode.json", R"("IfLevelConsistTime": true, "LevelsTime": 35)",
          R"("IfLevelConsistTime": true, "LevelsTime": 0)"}},
        "(GameManager)",
        "AllLevelsData[3].LevelsTime: level 4 runs against the clock but its time is 0"},

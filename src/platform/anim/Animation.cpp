@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/ui/UiRect.h"
 
 namespace platform {
 
@@ -41,12 +42,33 @@ void checkClips(const Animation& a, std::vector<RuleFinding>& out) {
     defaultFound = defaultFound || c.name == a.clip;
   }
   if (!defaultFound) out.push_back({"clip", "the default clip '" + a.clip + "' is not listed"});
+  for (std::size_t k = 0; k < a.positions.size(); ++k) {
+    const PositionKey& key = a.positions[k];
+    const std::string at = fmt::format("positions[{}]", k);
+    const auto c = std::find_if(a.clips.begin(), a.clips.end(), [&](const AnimationClip& x) { return x.name == key.clip; });
+    if (c == a.clips.end()) {
+      out.push_back({at + ".clip", "key of clip '" + key.clip + "', which is not listed"});
+      continue;
+    }
+    if (!(std::isfinite(key.time) && key.time >= 0.0f && key.time <= c->length))
+      out.push_back({at + ".time", fmt::format("key time {} lies outside the clip (0 to {})", key.time, c->length)});
+    for (std::size_t j = k; j-- > 0;)
+      if (a.positions[j].clip == key.clip) {
+        if (key.time < a.positions[j].time)
+          out.push_back({at + ".time", "the keys of a clip must be in time order"});
+        break;
+      }
+  }
 }
 
 }  // namespace
 
 void AnimationEvent::reflect(Reflector<AnimationEvent>& r) {
   r.field("time", &AnimationEvent::time).field("event", &AnimationEvent::event);
+}
+
+void PositionKey::reflect(Reflector<PositionKey>& r) {
+  r.field("clip", &PositionKey::clip).field("time", &PositionKey::time).field("position", &PositionKey::position);
 }
 
 void AnimationClip::reflect(Reflector<AnimationClip>& r) {
@@ -57,11 +79,14 @@ void AnimationClip::reflect(Reflector<AnimationClip>& r) {
 }
 
 void Animation::reflect(Reflector<Animation>& r) {
-  r.describe("Plays, queues and cross-fades named clips on its object.");
+  r.describe("Plays, queues and cross-fades named clips on its object; a clip with position keys moves it.");
   r.field("clips", &Animation::clips)
       .field("clip", &Animation::clip)
       .field("playAutomatically", &Animation::playAutomatically)
-      .rule("clips have unique names, lengths above 0 and events within them; the default clip is one of them", checkClips);
+      .field("positions", &Animation::positions)
+      .rule("clips have unique names, lengths above 0 and events within them; the default clip is one of them; "
+            "position keys belong to a listed clip, lie within it and come in time order",
+            checkClips);
 }
 
 void Animation::onEnable() {
@@ -234,8 +259,11 @@ bool Animation::advanceClip(std::size_t i, float seconds) {
     const float end = t + remaining;
     if (!looping) {
       if (!fireEvents(i, t, std::min(end, length), includeFrom)) return false;
-      if (end >= length)
+      if (end >= length) {
+        // The last frame of a clip that ends lands on its last key.
+        if (Vec3 p; positionAt(i, length, p)) placeAt(p);
         halt(i);
+      }
       else
         states_[i].time = end;
       return true;
@@ -286,6 +314,50 @@ void Animation::advance(float seconds) {
     const int i = indexOf(next);
     if (i >= 0) playAlone(static_cast<std::size_t>(i));
   }
+  applyPositions();
+}
+
+void Animation::applyPositions() {
+  if (positions.empty()) return;
+  const std::size_t n = std::min(states_.size(), clips.size());
+  bool found = false;
+  float weight = 0.0f;
+  Vec3 place(0.0f);
+  for (std::size_t i = 0; i < n; ++i) {
+    Vec3 p;
+    if (!states_[i].playing || (found && states_[i].weight <= weight) || !positionAt(i, states_[i].time, p)) continue;
+    found = true;
+    weight = states_[i].weight;
+    place = p;
+  }
+  if (found) placeAt(place);
+}
+
+bool Animation::positionAt(std::size_t i, float t, Vec3& out) const {
+  if (i >= clips.size()) return false;
+  const std::string& name = clips[i].name;
+  const PositionKey* before = nullptr;
+  for (const PositionKey& key : positions) {
+    if (key.clip != name) continue;
+    if (!before && !(t > key.time)) {
+      out = key.position;
+      return true;
+    }
+    if (before && t <= key.time) {
+      const float span = key.time - before->time;
+      // Keys out of order (validation reports them) or at one time: the later one.
+      out = span > 0.0f ? glm::mix(before->position, key.position, (t - before->time) / span) : key.position;
+      return true;
+    }
+    before = &key;
+  }
+  if (before) out = before->position;
+  return before != nullptr;
+}
+
+void Animation::placeAt(const Vec3& p) {
+  gameObject().transform().setLocalPosition(p);
+  if (auto* rect = gameObject().getComponent<UiRect>()) rect->anchoredPosition = Vec2(p.x, p.y);
 }
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include "platform/content/Enum.h"
 #include "platform/content/Event.h"
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 namespace platform {
 
@@ -28,6 +29,18 @@ struct AnimationEvent {
   static void reflect(Reflector<AnimationEvent>& r);
 };
 
+// Where a clip puts its object at a time: between two keys of the clip the local
+// position moves in a straight line; before the first and after the last it stays on
+// that key. A clip without keys leaves the object where it is.
+struct PositionKey {
+  static constexpr const char* kRecordName = "PositionKey";
+  std::string clip;
+  float time = 0.0f;  // seconds into the clip
+  Vec3 position{0.0f};
+
+  static void reflect(Reflector<PositionKey>& r);
+};
+
 struct AnimationClip {
   static constexpr const char* kRecordName = "AnimationClip";
   std::string name;
@@ -42,6 +55,9 @@ class Animation : public Component {
  public:
   std::vector<AnimationClip> clips;
   std::string clip;  // the default clip
+  // Each clip's keys in time order. On a widget they also move its rect (x and y as
+  // anchoredPosition).
+  std::vector<PositionKey> positions;
   bool playAutomatically = true;
 
   static void reflect(Reflector<Animation>& r);
@@ -95,6 +111,11 @@ class Animation : public Component {
   // Starts clip i alone at full weight; the queue is left to the caller.
   void playAlone(std::size_t i);
   void fade(std::size_t i, float seconds);
+  // Puts the object where the heaviest playing clip with position keys says.
+  void applyPositions();
+  void placeAt(const Vec3& localPosition);
+  // Where clip i puts the object at time t; false when it has no keys.
+  bool positionAt(std::size_t i, float t, Vec3& out) const;
 
   std::vector<ClipState> states_;  // parallel to clips
   std::vector<std::string> queue_;

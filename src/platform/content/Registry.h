@@ -117,7 +117,7 @@ struct OpDesc {
   const std::vector<std::string>* enumNames = nullptr;
   bool namesScene = false;  // the argument names a scene (text) or is a scene index (int)
   // Operations of two arguments are for code and tools (a scenario's `call`); scene
-  // events pass one argument and cannot bind them. `call` is unset for them.
+  // events write the two as a list, decoded by `several` and passed to `call`.
   ArgKind arg2 = ArgKind::None;
   std::function<void(Component&, const Arg&, const Arg&)> call2;
   // An operation of several arguments (arg is Several): the kind of each, in order.
@@ -433,7 +433,8 @@ class Reflector {
     return *this;
   }
 
-  // An operation of two plain arguments, for code and tools (scene events pass one).
+  // An operation of two plain arguments: code and tools pass the two (call2); a scene
+  // event writes them as a list of two (call, with several).
   template <class A, class B>
     requires(kPlainArg<A> && kPlainArg<B>)
   Reflector& op(std::string name, void (T::*fn)(A, B)) {
@@ -443,6 +444,14 @@ class Reflector {
     d.arg = argKindOf<A>();
     d.arg2 = argKindOf<B>();
     d.call2 = [fn](Component& c, const Arg& a, const Arg& b) { (cast(c).*fn)(argValue<A>(a), argValue<B>(b)); };
+    d.several = {argKindOf<A>(), argKindOf<B>()};
+    d.call = [fn, shown = d.name](Component& c, const Arg& a) {
+      if (a.kind != ArgKind::Several || a.several.size() != 2) {
+        detail::reportArgCount(shown, 2, a.kind == ArgKind::Several ? a.several.size() : 1);
+        return;
+      }
+      (cast(c).*fn)(argValue<A>(a.several[0]), argValue<B>(a.several[1]));
+    };
     ops_->push_back(std::move(d));
     lastOp_ = true;
     return *this;

@@ -1173,7 +1173,7 @@ void Walker::decodeEvent(const Value& v, Event* dst) {
         continue;
       }
       if (!opd->call) {
-        error(fmt::format("{} takes two arguments; a scene event passes one", opd->name));
+        error(fmt::format("{} cannot be called from a scene event", opd->name));
         continue;
       }
     }
@@ -1183,9 +1183,10 @@ void Walker::decodeEvent(const Value& v, Event* dst) {
       // A missing argument is reported at the call, which has a line.
       std::optional<Pointer::Scope> k;
       if (arg) k.emplace(at_, "arg");
+      const bool twoArguments = opd->arg2 != ArgKind::None;
       if (arg && arg->isString() && arg->str() == "$value") {
         dynamic = true;
-        if (opd->arg != ArgKind::Bool && opd->arg != ArgKind::Float) {
+        if (twoArguments || (opd->arg != ArgKind::Bool && opd->arg != ArgKind::Float)) {
           error(fmt::format("'$value' passes the event's own boolean or number, but {} takes {}", opd->name,
                             argKindName(opd->arg)));
           ok = false;
@@ -1195,7 +1196,7 @@ void Walker::decodeEvent(const Value& v, Event* dst) {
           out->arg.kind = opd->arg;
         }
       } else {
-        ok = decodeArg(*opd, opd->arg, arg, out ? &out->arg : nullptr);
+        ok = decodeArg(*opd, twoArguments ? ArgKind::Several : opd->arg, arg, out ? &out->arg : nullptr);
       }
     }
     if (!ok || !out) continue;

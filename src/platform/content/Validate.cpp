@@ -194,6 +194,12 @@ void checkSceneNames(const CheckedScene& s, const Registry& registry, const Cata
         const std::string where = fmt::format("{}[{}].arg", f.name, i);
         if (e.arg.kind == ArgKind::String) report(where, checkName(e.arg.s));
         if (e.arg.kind == ArgKind::Int) report(where, checkIndex(e.arg.i));
+        // Of two arguments, written as a list, the scene is the first.
+        if (e.arg.kind == ArgKind::Several && !e.arg.several.empty()) {
+          const Arg& scene = e.arg.several.front();
+          if (scene.kind == ArgKind::String) report(where + "[0]", checkName(scene.s));
+          if (scene.kind == ArgKind::Int) report(where + "[0]", checkIndex(scene.i));
+        }
       }
     }
   });

@@ -52,6 +52,7 @@ inline constexpr std::string_view ui = "ui";           // widget colours and gro
 inline constexpr std::string_view render = "render";   // global settings: fog, sky, ambient
 inline constexpr std::string_view particle = "particle";
 inline constexpr std::string_view anim = "anim";       // clips and states that start
+inline constexpr std::string_view mixer = "mixer";     // exposed mixer parameters the settings set
 }  // namespace timeline_kind
 
 struct TimelineEntry {

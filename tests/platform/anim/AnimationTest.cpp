@@ -7,7 +7,9 @@
 #include "platform/anim/RegisterAnim.h"
 #include "platform/content/Registry.h"
 #include "platform/core/Log.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/ui/UiRect.h"
 
 using namespace platform;
 
@@ -181,12 +183,51 @@ TEST(Animation, ContentRulesCatchClipsThatCannotPlay) {
   late.time = 1.5f;
   anim->clips[0].events.push_back(late);
   anim->clip = "Gallop";
+  anim->positions = {PositionKey{"Walk", 0.5f, Vec3(0.0f)}, PositionKey{"Walk", 0.2f, Vec3(0.0f)},
+                     PositionKey{"Walk", 2.0f, Vec3(0.0f)}, PositionKey{"Fly", 0.0f, Vec3(0.0f)}};
   std::vector<RuleFinding> found;
   type->rules[0](*anim, found);
   std::vector<std::string> paths;
   for (auto& f : found) paths.push_back(f.path);
   EXPECT_EQ(paths, (std::vector<std::string>{"clips[0].events[0].time", "clips[1].name",
-                                             "clips[1].length", "clip"}));
+                                             "clips[1].length", "clip", "positions[1].time",
+                                             "positions[2].time", "positions[3].clip"}));
+}
+
+// A looping sweep moves its object (and its widget rect) between the keys, lands on the
+// last key of a clip that ends, and stops where it is when the player is disabled.
+TEST(Animation, PositionKeysMoveTheObjectAlongTheClip) {
+  World world;
+  world.setRealDelta(0.1f);
+  GameObject* o = world.createObject("Pointer");
+  auto* rect = o->addComponent<UiRect>();
+  auto* anim = o->addComponent<Animation>();
+  anim->playAutomatically = false;
+  anim->clips = {makeClip("Sweep", 2.0f, WrapMode::Loop), makeClip("Drop", 0.5f)};
+  anim->positions = {PositionKey{"Sweep", 0.0f, Vec3(-100, 0, 0)}, PositionKey{"Sweep", 1.0f, Vec3(100, 0, 0)},
+                     PositionKey{"Sweep", 2.0f, Vec3(-100, 0, 0)}, PositionKey{"Drop", 0.5f, Vec3(0, -30, 0)}};
+  ASSERT_TRUE(anim->play("Sweep"));
+  struct Sample {
+    int frames;
+    float x;
+  };
+  for (Sample s : {Sample{5, 0.0f}, Sample{5, 100.0f}, Sample{5, 0.0f}, Sample{10, 0.0f}}) {
+    world.runFrames(s.frames);
+    EXPECT_NEAR(o->transform().localPosition().x, s.x, 1e-3) << "at " << anim->time("Sweep") << " s";
+    EXPECT_NEAR(rect->anchoredPosition.x, s.x, 1e-3);
+  }
+  world.runFrames(2);
+  anim->setEnabled(false);
+  const float frozen = o->transform().localPosition().x;
+  world.runFrames(5);
+  EXPECT_FLOAT_EQ(o->transform().localPosition().x, frozen);
+  EXPECT_NEAR(frozen, 40.0f, 1e-3);
+
+  anim->setEnabled(true);
+  ASSERT_TRUE(anim->play("Drop"));
+  world.runFrames(8);
+  EXPECT_FALSE(anim->isPlaying());
+  EXPECT_NEAR(o->transform().localPosition().y, -30.0f, 1e-4);
 }
 
 }  // namespace

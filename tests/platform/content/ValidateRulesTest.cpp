@@ -108,24 +108,29 @@ TEST(ValidateRules, OneBadCatalogueEntryIsOneError) {
             "error: catalogue.json:1:60: /scenes/0/kind: unknown kind 'menuu' (kinds: start-up, menu, gameplay)\n");
 }
 
-TEST(ValidateRules, TwoArgumentOperationsAreForCodeNotSceneEvents) {
+// Code and tools pass the two arguments apart; a scene event writes them as a list, and
+// one argument alone is an error.
+TEST(ValidateRules, TwoArgumentOperationsTakeAListInSceneEvents) {
   const ComponentType* door = rulesRegistry().find("Door");
   ASSERT_TRUE(door);
   const OpDesc* travel = door->op("Travel");
-  ASSERT_TRUE(travel && travel->call2);
+  ASSERT_TRUE(travel && travel->call2 && travel->call);
   EXPECT_EQ(travel->arg, ArgKind::String);
   EXPECT_EQ(travel->arg2, ArgKind::Float);
   Door d;
   travel->call2(d, Arg::ofString("Farm"), Arg::ofFloat(2.0f));
-  EXPECT_EQ(d.calls, std::vector<std::string>{"Travel(Farm, 2.000000)"});
+  travel->call(d, Arg::ofSeveral({Arg::ofString("Barn"), Arg::ofFloat(0.5f)}));
+  travel->call(d, Arg::ofString("Loft"));  // refused and logged, never half-called
+  EXPECT_EQ(d.calls, (std::vector<std::string>{"Travel(Farm, 2.000000)", "Travel(Barn, 0.500000)"}));
 
   TempContent content;
   content.write("catalogue.json", R"({"scenes": [{"name": "A", "file": "scenes/A.json"}]})");
   content.write("scenes/A.json", R"({"objects": [{"id": "d", "name": "D", "components": [{"type": "Door",
-    "onOpen": [{"target": "#d", "type": "Door", "op": "Travel", "arg": "A"}]}]}]})");
+    "onOpen": [{"target": "#d", "type": "Door", "op": "Travel", "arg": "A"},
+               {"target": "#d", "type": "Door", "op": "Travel", "arg": ["A", 2]}]}]}]})");
   EXPECT_EQ(joinLines(validate(content.dir(), rulesRegistry())),
-            "error: scenes/A.json:2:55: /objects/0/components/0/onOpen/0/op: Travel takes two arguments; a scene "
-            "event passes one\n");
+            "error: scenes/A.json:2:72: /objects/0/components/0/onOpen/0/arg: Travel takes 2 arguments, written as a "
+            "list [...] of a string, a number, got a string\n");
 }
 
 }  // namespace
