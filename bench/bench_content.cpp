@@ -128,7 +128,7 @@ void BM_LoadGeneratedScene(benchmark::State& state) {
   state.counters["per_object"] = perObject(n);
   state.counters["bytes"] = static_cast<double>(text.size());
 }
-BENCHMARK(BM_LoadGeneratedScene)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadGeneratedScene)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The check alone (what validation and a refused load cost).
 void BM_CheckGeneratedScene(benchmark::State& state) {

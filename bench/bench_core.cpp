@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -119,6 +121,66 @@ void BM_RunningTweens(benchmark::State& state) {
   }
   world.step();
   for (auto _ : state) world.step();
+  perItem(state);
+}
+
+// The same tweens made after a round of object creation and destruction has left the
+// heap's free blocks scattered: the per-frame pass must not depend on where they were.
+void BM_RunningTweensAfterChurn(benchmark::State& state) {
+  World world;
+  {
+    std::vector<GameObject*> made;
+    for (int round = 0; round < 2; ++round) {
+      for (int64_t i = 0; i < 3 * state.range(0); ++i) {
+        GameObject* o = world.createObject("o");
+        o->addComponent<Countdown>();
+        made.push_back(o);
+      }
+      world.step();
+      for (std::size_t i = 0; i < made.size(); i += 2) world.destroy(made[i]);
+      world.step();
+      for (std::size_t i = 1; i < made.size(); i += 2) world.destroy(made[i]);
+      world.step();
+      made.clear();
+    }
+  }
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    auto* h = world.createObject("o")->addComponent<Holder>();
+    world.system<TweenSystem>()
+        .to<float>(h, [h] { return h->v; }, [h](float x) { h->v = x; }, 1.0f, 1.0f)
+        .setLoops(-1);
+  }
+  world.step();
+  for (auto _ : state) world.step();
+  perItem(state);
+}
+
+// Position tweens on root objects: the track reads and writes the object's transform.
+void BM_RunningPositionTweens(benchmark::State& state) {
+  World world;
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    GameObject* o = world.createObject("o");
+    world.system<TweenSystem>().move(*o, Vec3(1.0f, 2.0f, 3.0f), 1.0f).setLoops(-1);
+  }
+  world.step();
+  for (auto _ : state) world.step();
+  perItem(state);
+}
+
+// Baseline of the tweens: a plain loop easing N heap values toward an end.
+void BM_BareTweens(benchmark::State& state) {
+  struct Value {
+    float v = 0.0f;
+  };
+  std::vector<std::unique_ptr<Value>> values;
+  for (int64_t i = 0; i < state.range(0); ++i) values.push_back(std::make_unique<Value>());
+  float t = 0.0f;
+  for (auto _ : state) {
+    t = t >= 1.0f ? 0.0f : t + 1.0f / 64.0f;
+    const float eased = t * (2.0f - t);
+    for (auto& v : values) v->v = eased;
+    benchmark::ClobberMemory();
+  }
   perItem(state);
 }
 
@@ -245,6 +307,47 @@ void BM_BareCreateLiveOneFrameDestroy(benchmark::State& state) {
   perItem(state);
 }
 
+// Memory of a live scene object with one behaviour, in all: the object, its component,
+// their handle anchors, the scene's and the update list's entries, as the C heap counts
+// them (pools included), after the objects have run a frame.
+std::size_t heapInUse() {
+  const struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+}
+
+void BM_ObjectBytes(benchmark::State& state) {
+  double bytes = 0.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::size_t before = heapInUse();
+    {
+      World world;
+      for (int64_t i = 0; i < state.range(0); ++i) world.createObject("o")->addComponent<Countdown>();
+      world.step();
+      bytes = static_cast<double>(heapInUse() - before) / static_cast<double>(state.range(0));
+    }
+    state.ResumeTiming();
+  }
+  state.counters["bytes_per_object"] = bytes;
+  state.counters["object"] = static_cast<double>(sizeof(GameObject));
+  state.counters["component"] = static_cast<double>(sizeof(Countdown));
+}
+
+void BM_BareObjectBytes(benchmark::State& state) {
+  double bytes = 0.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::size_t before = heapInUse();
+    {
+      std::vector<std::unique_ptr<BareBase>> objects;
+      for (int64_t i = 0; i < state.range(0); ++i) objects.push_back(std::make_unique<BareCountdown>());
+      bytes = static_cast<double>(heapInUse() - before) / static_cast<double>(state.range(0));
+    }
+    state.ResumeTiming();
+  }
+  state.counters["bytes_per_object"] = bytes;
+}
+
 }  // namespace
 
 #define HG_SIZES ->Arg(1000)->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMicrosecond)
@@ -253,6 +356,9 @@ BENCHMARK(BM_UpdateDispatch) HG_SIZES;
 BENCHMARK(BM_FixedStepDispatch) HG_SIZES;
 BENCHMARK(BM_WaitingSequences) HG_SIZES;
 BENCHMARK(BM_RunningTweens) HG_SIZES;
+BENCHMARK(BM_RunningTweensAfterChurn) HG_SIZES;
+BENCHMARK(BM_RunningPositionTweens) HG_SIZES;
+BENCHMARK(BM_BareTweens) HG_SIZES;
 BENCHMARK(BM_DeferredCalls) HG_SIZES;
 BENCHMARK(BM_DeferredCallsSpread) HG_SIZES;
 BENCHMARK(BM_BareDeferredCalls) HG_SIZES;
@@ -262,3 +368,5 @@ BENCHMARK(BM_CreateDestroy) HG_SIZES;
 BENCHMARK(BM_BareCreateDestroy) HG_SIZES;
 BENCHMARK(BM_CreateLiveOneFrameDestroy) HG_SIZES;
 BENCHMARK(BM_BareCreateLiveOneFrameDestroy) HG_SIZES;
+BENCHMARK(BM_ObjectBytes)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareObjectBytes)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);

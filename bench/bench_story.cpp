@@ -1,5 +1,8 @@
-// The bundled story level played headless: simulated frames per second, and (the time
+// The bundled gameplay levels played headless: simulated frames per second, and (the time
 // column) the cost of one frame, with the scripted player riding through the levels.
+// gameplay_us and gameplay_frames_per_second count the world's frames while the level
+// is being ridden (no story panel, dialog or load), without the scripted player's own
+// work (player_us, every frame).
 
 #include "horse-game/ScriptedPlayer.h"
 #include "horse-game/Session.h"
@@ -36,15 +39,27 @@ bool ridingNow() {
   return true;
 }
 
-void BM_StoryLevelFrame(benchmark::State& state) {
+// Plays `scene` from its level `level` (0: from the store's first) and counts riding
+// frames apart from the rest; after `wins` won levels it starts over where it began.
+// A returning player has seen the first-play story and the demo.
+void playLevels(benchmark::State& state, const char* scene, int sceneNumber, int level, int wins,
+                bool returning = false) {
   platform::log::setConsole(false);
   app::SessionSettings settings;
   settings.contentDir = HG_CONTENT_DIR;
   settings.memoryStore = true;
   app::Session session(std::move(settings));
-  session.prefs().setInt("SceneNumber", 2);
-  if (!session.start("09_StoryMode")) {
-    state.SkipWithError("the story scene did not load");
+  auto begin = [&] {
+    session.prefs().setInt("SceneNumber", sceneNumber);
+    if (returning) {
+      session.prefs().setInt("FirstPlay", 1);
+      session.prefs().setInt("Demo", 1);
+    }
+    if (level > 0) session.prefs().setInt("Level_Number", level);
+    return session.start(scene);
+  };
+  if (!begin()) {
+    state.SkipWithError("the gameplay scene did not load");
     return;
   }
   auto player = std::make_unique<app::ScriptedPlayer>(session);
@@ -54,11 +69,16 @@ void BM_StoryLevelFrame(benchmark::State& state) {
   std::int64_t playFrames = 0;
   double playSeconds = 0.0;
   double otherSeconds = 0.0;
+  // The scripted player stands in for a person's hands: its own searches of the scene
+  // are counted apart, not as part of the game's frame.
+  double playerSeconds = 0.0;
   for (auto _ : state) {
-    const double begin = threadSeconds();
+    const double start = threadSeconds();
     player->update();
+    const double stepStart = threadSeconds();
     session.world().step();
-    const double spent = threadSeconds() - begin;
+    const double spent = threadSeconds() - stepStart;
+    playerSeconds += stepStart - start;
     ++frames;
     if (ridingNow()) {
       ++playFrames;
@@ -66,11 +86,10 @@ void BM_StoryLevelFrame(benchmark::State& state) {
     } else {
       otherSeconds += spent;
     }
-    // Keep playing through the levels; a won last level starts over from the first.
-    if (player->levelsWon() >= 3) {
+    if (player->levelsWon() >= wins) {
       state.PauseTiming();
-      session.prefs().setInt("Level_Number", 1);
-      session.start("09_StoryMode");
+      if (level == 0) session.prefs().setInt("Level_Number", 1);
+      begin();
       player = std::make_unique<app::ScriptedPlayer>(session);
       state.ResumeTiming();
     }
@@ -84,13 +103,23 @@ void BM_StoryLevelFrame(benchmark::State& state) {
       playFrames > 0 ? 1e6 * playSeconds / static_cast<double>(playFrames) : 0.0;
   state.counters["gameplay_frames_per_second"] =
       playSeconds > 0.0 ? static_cast<double>(playFrames) / playSeconds : 0.0;
+  state.counters["player_us"] = frames > 0 ? 1e6 * playerSeconds / static_cast<double>(frames) : 0.0;
   state.counters["dialog_loading_us"] =
       otherFrames > 0 ? 1e6 * otherSeconds / static_cast<double>(otherFrames) : 0.0;
 }
 
+void BM_StoryLevelFrame(benchmark::State& state) { playLevels(state, "09_StoryMode", 2, 0, 3); }
+
+// The densest levels with creatures, each played over and over: the story's wolves
+// (its fourth level) and the free ride's wild east (its fifth).
+void BM_StoryWolvesLevelFrame(benchmark::State& state) { playLevels(state, "09_StoryMode", 2, 4, 1); }
+void BM_FreeRideWildEastFrame(benchmark::State& state) { playLevels(state, "08_GamePlay", 1, 5, 1, true); }
+
 }  // namespace
 
 BENCHMARK(BM_StoryLevelFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_StoryWolvesLevelFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_FreeRideWildEastFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 namespace {
 

@@ -72,6 +72,9 @@ void extractUi(const platform::World& world, std::vector<UiItem>& out) {
       list.push_back(Pending{canvas->sortingOrder, std::move(item)});
     };
     bool imaged = false;
+    // A picture without pixels shows its sprite's name, unless words are already drawn on
+    // it: a captioned button or a panel with its title would read twice.
+    const bool labelled = hasLabel(o);
     for (const platform::Image* image : images) {
       if (!image->enabled()) continue;
       imaged = true;
@@ -79,7 +82,7 @@ void extractUi(const platform::World& world, std::vector<UiItem>& out) {
       item.kind = UiItemKind::Image;
       item.color = toVec(image->color, group.alpha);
       item.fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
-      if (const auto& s = image->sprite; s && !s->texture && s->nativeSize.x >= kPictureSize &&
+      if (const auto& s = image->sprite; s && !labelled && !s->texture && s->nativeSize.x >= kPictureSize &&
                                          s->nativeSize.y >= kPictureSize)
         item.text = s->name;
       push(std::move(item));
@@ -97,7 +100,7 @@ void extractUi(const platform::World& world, std::vector<UiItem>& out) {
         item.kind = UiItemKind::Slider;
         item.fill = std::clamp(slider->normalizedValue(), 0.0f, 1.0f);
       }
-      if (item.kind != UiItemKind::Slider && !hasLabel(o)) item.text = o.name();
+      if (item.kind != UiItemKind::Slider && !labelled) item.text = o.name();
       push(std::move(item));
       break;  // one look per object
     }

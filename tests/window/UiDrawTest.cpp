@@ -134,9 +134,12 @@ TEST(UiDraw, WidgetsShowTheirStateAndGroupsTheirAlpha) {
   GameObject* pictured = s.rect("Pictured", c, {0, 0}, {100, 100});
   pictured->addComponent<Image>();
   pictured->addComponent<Button>();
+  GameObject* titled = s.rect("Dialog", c, {0, 0}, {600, 400});
+  titled->addComponent<Image>()->sprite = sprite;
+  s.rect("Title", titled, {0, 0}, {600, 80})->addComponent<Text>()->text = "Well done";
 
   const auto items = s.items();
-  ASSERT_EQ(items.size(), 8u);
+  ASSERT_EQ(items.size(), 10u);
   EXPECT_EQ(items[0].kind, UiItemKind::Image);
   EXPECT_EQ(items[0].color, glm::vec4(1, 0, 0, 0.4f));
   EXPECT_FLOAT_EQ(items[0].fill, 0.25f);
@@ -152,6 +155,8 @@ TEST(UiDraw, WidgetsShowTheirStateAndGroupsTheirAlpha) {
   EXPECT_EQ(items[6].kind, UiItemKind::Slider);
   EXPECT_FLOAT_EQ(items[6].fill, 0.75f);
   EXPECT_EQ(items[7].kind, UiItemKind::Image);  // an image is a button's graphic
+  EXPECT_EQ(items[8].text, "");  // its title is on it: the picture's name would read twice
+  EXPECT_EQ(items[9].text, "Well done");
 }
 
 }  // namespace

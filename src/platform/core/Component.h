@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -125,6 +127,18 @@ constexpr std::uint8_t hookMaskOf() {
   if constexpr (!std::is_same_v<decltype(&T::onLateUpdate), void (Component::*)()>)
     m |= kHookLateUpdate;
   return m;
+}
+
+// Whether a component of c's class can be a T. A failing cast walks the class's bases
+// comparing type names, and a search of the scene fails on nearly every component it
+// meets, so each class's answer is kept the first time it is worked out.
+template <class T>
+bool componentMayBe(const Component& c) {
+  static thread_local std::unordered_map<const std::type_info*, bool> answers;
+  const std::type_info* type = &typeid(c);
+  auto it = answers.find(type);
+  if (it == answers.end()) it = answers.emplace(type, dynamic_cast<const T*>(&c) != nullptr).first;
+  return it->second;
 }
 
 // A component made with its hook mask (the per-frame hooks its class overrides), not

@@ -4,11 +4,43 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <mutex>
+#include <unordered_set>
 
 namespace platform {
 
+namespace {
+
+struct TagTexts {
+  std::mutex mutex;
+  std::unordered_set<std::string> texts;
+};
+
+TagTexts& tagTexts() {
+  // Never destroyed: objects in class-wide handles may outlive static teardown.
+  static auto* t = new TagTexts;
+  return *t;
+}
+
+const std::string* internTag(std::string tag) {
+  TagTexts& t = tagTexts();
+  const std::lock_guard<std::mutex> lock(t.mutex);
+  return &*t.texts.insert(std::move(tag)).first;
+}
+
+const std::string* untagged() {
+  static const std::string* const text = internTag("Untagged");
+  return text;
+}
+
+}  // namespace
+
 GameObject::GameObject(World& world, std::string name)
-    : world_(&world), name_(std::move(name)), transform_(*this) {}
+    : transform_(*this), world_(&world), tag_(untagged()), name_(std::move(name)) {}
+
+void GameObject::setTag(std::string tag) {
+  if (*tag_ != tag) tag_ = internTag(std::move(tag));
+}
 
 GameObject::~GameObject() {
   // Children go first so that each object outlives the ones below it.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/OwnedList.h"
 #include "platform/core/Component.h"
 #include "platform/core/LayerTable.h"
 #include "platform/core/Object.h"
@@ -26,11 +27,11 @@ class GameObject final : public Object {
 
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
-  const std::string& tag() const { return tag_; }
-  void setTag(std::string tag) { tag_ = std::move(tag); }
-  bool compareTag(std::string_view tag) const { return tag_ == tag; }
+  const std::string& tag() const { return *tag_; }
+  void setTag(std::string tag);
+  bool compareTag(std::string_view tag) const { return *tag_ == tag; }
   int layer() const { return layer_; }
-  void setLayer(int layer) { layer_ = layer; }
+  void setLayer(int layer) { layer_ = static_cast<std::uint8_t>(layer); }
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -88,7 +89,7 @@ class GameObject final : public Object {
   // A component made by makeComponent (or a registry's create): the only kind there is
   // to add. Null when given an empty one.
   Component* addComponent(NewComponent component);
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const OwnedList<Component>& components() const { return components_; }
 
   bool destroyRequested() const { return destroyRequested_; }
 
@@ -104,23 +105,27 @@ class GameObject final : public Object {
     for (auto& ch : children_) ch->collectInChildren<T>(out, includeInactive);
   }
 
-  World* world_;
-  std::string name_;
-  std::string tag_ = "Untagged";
-  int layer_ = kLayerDefault;
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = false;
-  bool destroyRequested_ = false;
-  bool inCreation_ = false;
-  bool noMoreCalls_ = false;  // destroyed inside its own creation step
-  bool tornDown_ = false;
-  bool assembling_ = false;
-  std::uint32_t siblingIndex_ = 0;
+  // The parent and the transform first, side by side: moving an object reads one to
+  // write the other.
   GameObject* parent_ = nullptr;
-  Scene* scene_ = nullptr;  // set on roots only
   Transform transform_;
+  std::uint8_t layer_ = kLayerDefault;
+  bool activeSelf_ : 1 = true;
+  bool activeInHierarchy_ : 1 = false;
+  bool destroyRequested_ : 1 = false;
+  bool inCreation_ : 1 = false;
+  bool noMoreCalls_ : 1 = false;  // destroyed inside its own creation step
+  bool tornDown_ : 1 = false;
+  bool assembling_ : 1 = false;
+  std::uint32_t siblingIndex_ = 0;
+  World* world_;
+  // Tags come from a small fixed vocabulary: each distinct text is kept once, for
+  // the life of the process, and objects point at it.
+  const std::string* tag_;
+  Scene* scene_ = nullptr;  // set on roots only
+  std::string name_;
   std::vector<std::unique_ptr<GameObject>> children_;
-  std::vector<std::unique_ptr<Component>> components_;
+  OwnedList<Component> components_;
 };
 
 // Sets the activity of the object a handle holds; an empty handle is skipped, as a

@@ -89,19 +89,27 @@ namespace platform {
 class Object {
  public:
   HG_POOLED
-  Object() : anchor_(new Anchor) { anchor_->target = this; }
+  Object() = default;
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
   virtual ~Object() {
+    if (!anchor_) return;
     anchor_->target = nullptr;
     anchor_->objectAlive = false;
     if (anchor_->handles == 0) delete anchor_;
   }
 
-  Anchor* anchor() const { return anchor_; }
+  // Made by the first handle: most objects are never pointed at by one.
+  Anchor* anchor() const {
+    if (!anchor_) {
+      anchor_ = new Anchor;
+      anchor_->target = const_cast<Object*>(this);
+    }
+    return anchor_;
+  }
 
  private:
-  Anchor* anchor_;
+  mutable Anchor* anchor_ = nullptr;
 };
 
 template <class T>

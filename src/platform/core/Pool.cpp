@@ -1,6 +1,8 @@
 #include "platform/core/Pool.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <new>
 #include <vector>
 
@@ -23,25 +25,46 @@ void release(void* p, std::size_t) noexcept { ::operator delete(p); }
 
 namespace {
 
+// Each size class hands out the lowest free slot of its earliest chunk with room, so
+// objects made together sit together whatever was freed before: a pass over them
+// costs the same on a fresh heap and after rounds of creation and destruction. Free
+// slots are bits in the chunk's header; neither allocating nor freeing touches the
+// object's own memory.
 constexpr std::size_t kGranule = 8;  // every pooled class needs at most 8-byte alignment
 constexpr std::size_t kMaxPooled = 1024;
 constexpr std::size_t kClasses = kMaxPooled / kGranule;
-constexpr std::size_t kChunkBytes = 64 * 1024;
+constexpr std::size_t kChunkBytes = 64 * 1024;  // chunks are aligned to their size
+constexpr std::size_t kMaxSlots = kChunkBytes / kGranule;
+constexpr std::size_t kWords = kMaxSlots / 64;
 
-struct FreeNode {
-  FreeNode* next;
+struct Chunk {
+  std::uint64_t freeBits[kWords];  // set: the slot is free
+  std::uint32_t slotBytes;
+  std::uint32_t slotCount;
+  std::uint32_t freeCount;
+  std::uint32_t firstWord;  // no free slot below this word
+  std::uint32_t index;      // in its size class
+  std::uint32_t sizeClass;
+  char* slots;
 };
 
+constexpr std::size_t kHeaderBytes = (sizeof(Chunk) + 63) / 64 * 64;
+
 struct SizeClass {
-  FreeNode* free = nullptr;
-  char* cursor = nullptr;
-  char* end = nullptr;
+  std::vector<Chunk*> chunks;
+  std::vector<std::uint64_t> roomBits;  // by chunk index; set: the chunk has a free slot
+  std::size_t firstWord = 0;            // no chunk with room below this word
 };
 
 struct Pools {
   std::array<SizeClass, kClasses> classes{};
-  std::vector<char*> chunks;
+  // Chunks are cut from larger regions, so the alignment costs one chunk's worth of
+  // address space per region rather than per chunk; pages no chunk uses stay untouched.
+  char* regionCursor = nullptr;
+  char* regionEnd = nullptr;
 };
+
+constexpr std::size_t kRegionBytes = 16 * kChunkBytes;
 
 Pools& pools() {
   // Never destroyed: handles held in class-wide fields release their anchors during
@@ -50,26 +73,57 @@ Pools& pools() {
   return *p;
 }
 
+Chunk* newChunk(SizeClass& c, std::size_t classIndex) {
+  Pools& all = pools();
+  if (all.regionCursor == all.regionEnd) {
+    all.regionCursor = static_cast<char*>(::operator new(kRegionBytes, std::align_val_t{kChunkBytes}));
+    all.regionEnd = all.regionCursor + kRegionBytes;
+  }
+  void* memory = all.regionCursor;
+  all.regionCursor += kChunkBytes;
+  auto* h = ::new (memory) Chunk;
+  h->slotBytes = static_cast<std::uint32_t>((classIndex + 1) * kGranule);
+  h->slotCount = static_cast<std::uint32_t>((kChunkBytes - kHeaderBytes) / h->slotBytes);
+  h->freeCount = h->slotCount;
+  h->firstWord = 0;
+  h->index = static_cast<std::uint32_t>(c.chunks.size());
+  h->sizeClass = static_cast<std::uint32_t>(classIndex);
+  h->slots = static_cast<char*>(memory) + kHeaderBytes;
+  for (std::size_t w = 0; w < kWords; ++w) {
+    const std::size_t first = w * 64;
+    if (first + 64 <= h->slotCount)
+      h->freeBits[w] = ~std::uint64_t{0};
+    else if (first < h->slotCount)
+      h->freeBits[w] = (std::uint64_t{1} << (h->slotCount - first)) - 1;
+    else
+      h->freeBits[w] = 0;
+  }
+  c.chunks.push_back(h);
+  if (h->index / 64 >= c.roomBits.size()) c.roomBits.push_back(0);
+  c.roomBits[h->index / 64] |= std::uint64_t{1} << (h->index % 64);
+  if (h->index / 64 < c.firstWord) c.firstWord = h->index / 64;
+  return h;
+}
+
 }  // namespace
 
 void* allocate(std::size_t size) {
   if (size == 0 || size > kMaxPooled) return ::operator new(size);
-  SizeClass& c = pools().classes[(size - 1) / kGranule];
-  if (c.free) {
-    FreeNode* n = c.free;
-    c.free = n->next;
-    return n;
-  }
-  const std::size_t slot = ((size - 1) / kGranule + 1) * kGranule;
-  if (c.cursor == nullptr || c.cursor + slot > c.end) {
-    char* chunk = static_cast<char*>(::operator new(kChunkBytes));
-    pools().chunks.push_back(chunk);
-    c.cursor = chunk;
-    c.end = chunk + kChunkBytes;
-  }
-  void* p = c.cursor;
-  c.cursor += slot;
-  return p;
+  const std::size_t classIndex = (size - 1) / kGranule;
+  SizeClass& c = pools().classes[classIndex];
+  Chunk* h = nullptr;
+  while (c.firstWord < c.roomBits.size() && c.roomBits[c.firstWord] == 0) ++c.firstWord;
+  if (c.firstWord < c.roomBits.size())
+    h = c.chunks[c.firstWord * 64 + static_cast<std::size_t>(std::countr_zero(c.roomBits[c.firstWord]))];
+  else
+    h = newChunk(c, classIndex);
+  std::uint32_t w = h->firstWord;
+  while (h->freeBits[w] == 0) ++w;
+  h->firstWord = w;
+  const auto bit = static_cast<std::uint32_t>(std::countr_zero(h->freeBits[w]));
+  h->freeBits[w] &= h->freeBits[w] - 1;
+  if (--h->freeCount == 0) c.roomBits[h->index / 64] &= ~(std::uint64_t{1} << (h->index % 64));
+  return h->slots + static_cast<std::size_t>(w * 64 + bit) * h->slotBytes;
 }
 
 void release(void* p, std::size_t size) noexcept {
@@ -78,10 +132,18 @@ void release(void* p, std::size_t size) noexcept {
     ::operator delete(p);
     return;
   }
-  SizeClass& c = pools().classes[(size - 1) / kGranule];
-  auto* n = static_cast<FreeNode*>(p);
-  n->next = c.free;
-  c.free = n;
+  const auto address = reinterpret_cast<std::uintptr_t>(p);
+  auto* h = reinterpret_cast<Chunk*>(address & ~(std::uintptr_t{kChunkBytes} - 1));
+  const auto slot = static_cast<std::uint32_t>(
+      (address - reinterpret_cast<std::uintptr_t>(h->slots)) / h->slotBytes);
+  const std::uint32_t w = slot / 64;
+  h->freeBits[w] |= std::uint64_t{1} << (slot % 64);
+  if (w < h->firstWord) h->firstWord = w;
+  if (h->freeCount++ == 0) {
+    SizeClass& c = pools().classes[h->sizeClass];
+    c.roomBits[h->index / 64] |= std::uint64_t{1} << (h->index % 64);
+    if (h->index / 64 < c.firstWord) c.firstWord = h->index / 64;
+  }
 }
 
 #endif

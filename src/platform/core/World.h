@@ -147,7 +147,7 @@ class World {
   T* findObjectOfType(bool includeInactive = false) const {
     T* found = nullptr;
     forEachComponent([&](Component& c) {
-      if (!found && (includeInactive || c.gameObject().activeInHierarchy()))
+      if (!found && (includeInactive || c.gameObject().activeInHierarchy()) && componentMayBe<T>(c))
         found = dynamic_cast<T*>(&c);
     });
     return found;
@@ -156,7 +156,7 @@ class World {
   std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
     forEachComponent([&](Component& c) {
-      if (includeInactive || c.gameObject().activeInHierarchy())
+      if ((includeInactive || c.gameObject().activeInHierarchy()) && componentMayBe<T>(c))
         if (auto* t = dynamic_cast<T*>(&c)) out.push_back(t);
     });
     return out;

@@ -49,6 +49,9 @@ void Scheduler::Queue::place(std::int64_t bucket, const Entry& e) {
   Bucket& slot = ring_[static_cast<std::size_t>(bucket) & (kRingSize - 1)];
   slot.entries.push_back(e);
   slot.earliest = std::min(slot.earliest, e.when);
+  // Far entries move in from older frames: the mark keeps the newest frame.
+  if (!slot.hasFrame || static_cast<std::int32_t>(e.frame - slot.lastFrame) > 0) slot.lastFrame = e.frame;
+  slot.hasFrame = true;
   ++inRing_;
 }
 
@@ -70,21 +73,34 @@ void Scheduler::Queue::sortBucket(std::vector<Entry>::iterator first,
   if (!std::is_sorted(first, last, before)) std::sort(first, last, before);
 }
 
-void Scheduler::Queue::admit(std::uint64_t frame) {
-  if (pending_.empty()) return;
-  // Pending entries are in registration order, so those of earlier frames lead.
-  std::size_t n = 0;
-  while (n < pending_.size() && pending_[n].frame < frame) {
-    place(bucketOf(pending_[n].when), pending_[n]);
-    ++n;
+void Scheduler::Queue::takePart(Bucket& b, double limit, std::uint32_t frame, std::vector<Entry>& out) {
+  const std::size_t at = out.size();
+  std::size_t kept = 0;
+  double earliest = std::numeric_limits<double>::infinity();
+  bool keptThisFrame = false;
+  for (const Entry& e : b.entries) {
+    if (e.when <= limit && e.frame != frame) {
+      out.push_back(e);
+    } else {
+      earliest = std::min(earliest, e.when);
+      keptThisFrame = keptThisFrame || e.frame == frame;
+      b.entries[kept++] = e;
+    }
   }
-  pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(n));
+  inRing_ -= b.entries.size() - kept;
+  b.entries.resize(kept);
+  b.earliest = earliest;
+  // Only the current frame's mark matters to later takes; an older one is spent.
+  b.hasFrame = keptThisFrame;
+  b.lastFrame = frame;
+  sortBucket(out.begin() + static_cast<std::ptrdiff_t>(at), out.end());
 }
 
-void Scheduler::Queue::takeDue(double now, std::vector<Entry>& out) {
+void Scheduler::Queue::takeDue(double now, std::uint32_t frame, std::vector<Entry>& out) {
   const double limit = now + kDueEpsilon;
   const std::int64_t target = bucketOf(limit);
-  // Buckets before the target's are due whole: their times are below its start.
+  // Buckets before the target's are due whole (their times are below its start), but
+  // for entries of this frame, which stay in the current bucket.
   for (;;) {
     pullFar();
     if (cursor_ >= target) break;
@@ -98,46 +114,46 @@ void Scheduler::Queue::takeDue(double now, std::vector<Entry>& out) {
     }
     Bucket& b = ring_[static_cast<std::size_t>(cursor_) & (kRingSize - 1)];
     if (!b.entries.empty()) {
-      const std::size_t at = out.size();
-      inRing_ -= b.entries.size();
-      if (out.empty()) {
-        out.swap(b.entries);  // the bucket keeps the spent batch's storage
+      if (b.hasFrame && b.lastFrame == frame) {
+        takePart(b, limit, frame, out);
+        if (!b.entries.empty()) {
+          // What stays waits for a later frame in the next bucket, still in order.
+          Bucket& next = ring_[static_cast<std::size_t>(cursor_ + 1) & (kRingSize - 1)];
+          next.entries.insert(next.entries.end(), b.entries.begin(), b.entries.end());
+          next.earliest = std::min(next.earliest, b.earliest);
+          next.hasFrame = true;
+          next.lastFrame = frame;
+          b.entries.clear();
+        }
       } else {
-        out.insert(out.end(), b.entries.begin(), b.entries.end());
+        const std::size_t at = out.size();
+        inRing_ -= b.entries.size();
+        if (out.empty()) {
+          out.swap(b.entries);  // the bucket keeps the spent batch's storage
+        } else {
+          out.insert(out.end(), b.entries.begin(), b.entries.end());
+        }
+        b.entries.clear();
+        sortBucket(out.begin() + static_cast<std::ptrdiff_t>(at), out.end());
       }
-      b.entries.clear();
-      sortBucket(out.begin() + static_cast<std::ptrdiff_t>(at), out.end());
     }
     b.earliest = std::numeric_limits<double>::infinity();
+    b.hasFrame = false;
     ++cursor_;
   }
   // The current bucket is due in part.
   Bucket& b = ring_[static_cast<std::size_t>(cursor_) & (kRingSize - 1)];
   if (b.entries.empty() || b.earliest > limit) return;
-  const std::size_t at = out.size();
-  std::size_t kept = 0;
-  double earliest = std::numeric_limits<double>::infinity();
-  for (const Entry& e : b.entries) {
-    if (e.when <= limit) {
-      out.push_back(e);
-    } else {
-      earliest = std::min(earliest, e.when);
-      b.entries[kept++] = e;
-    }
-  }
-  inRing_ -= b.entries.size() - kept;
-  b.entries.resize(kept);
-  b.earliest = earliest;
-  sortBucket(out.begin() + static_cast<std::ptrdiff_t>(at), out.end());
+  takePart(b, limit, frame, out);
 }
 
 void Scheduler::Queue::clear() {
   for (Bucket& b : ring_) {
     b.entries.clear();
     b.earliest = std::numeric_limits<double>::infinity();
+    b.hasFrame = false;
   }
   far_.clear();
-  pending_.clear();
   inRing_ = 0;
 }
 
@@ -157,7 +173,7 @@ void Scheduler::setClock(const double* scaledTime, const double* realTime,
 }
 
 Scheduler::Entry Scheduler::entry(double when, std::uint32_t slot, std::uint32_t gen, bool inv) {
-  return Entry{when, order_++, *frame_, slot, gen, inv};
+  return Entry{when, order_++, slot, gen, static_cast<std::uint32_t>(*frame_), inv};
 }
 
 template <class Slots>
@@ -347,15 +363,14 @@ bool Scheduler::fire(std::uint32_t slot, InvokeSlot& s) {
 
 void Scheduler::resumeFrame() {
   const std::uint64_t frame = *frame_;
-  scaled_.admit(frame);
-  real_.admit(frame);
+  const auto frameBits = static_cast<std::uint32_t>(frame);
 
   // Taken as a batch: calls and sequences fired here only add pending entries, which
   // wait for a later frame, so the batch is exactly what was due.
   std::vector<Entry> due;
   due.swap(due_);
   due.clear();
-  scaled_.takeDue(*scaledTime_, due);
+  scaled_.takeDue(*scaledTime_, frameBits, due);
   for (const Entry& e : due) {
     if (e.invoke) {
       InvokeSlot* s = liveInvoke(e.slot, e.generation);
@@ -367,9 +382,9 @@ void Scheduler::resumeFrame() {
   }
   due.clear();
 
-  auto takeEarlier = [frame](std::vector<Entry>& list) {
+  auto takeEarlier = [frameBits](std::vector<Entry>& list) {
     auto split = std::stable_partition(list.begin(), list.end(),
-                                       [frame](const Entry& e) { return e.frame < frame; });
+                                       [frameBits](const Entry& e) { return e.frame != frameBits; });
     std::vector<Entry> batch(list.begin(), split);
     list.erase(list.begin(), split);
     return batch;
@@ -393,7 +408,7 @@ void Scheduler::resumeFrame() {
     }
   }
 
-  real_.takeDue(*realTime_, due);
+  real_.takeDue(*realTime_, frameBits, due);
   for (const Entry& e : due)
     if (SeqSlot* s = liveSeq(e.slot, e.generation)) resume(e.slot, *s);
   due.clear();

@@ -83,9 +83,11 @@ class Scheduler {
   struct Entry {
     double when;
     std::uint64_t order;
-    std::uint64_t frame;  // frame of registration: never due in that same frame
     std::uint32_t slot;
     std::uint32_t generation;
+    // Frame of registration (its low bits): never due in that same frame. An entry
+    // waits far fewer than 2^32 frames, so equal low bits mean the same frame.
+    std::uint32_t frame;
     bool invoke;
   };
   // Entries fire in (time, scheduling order). Near entries sit in a ring of time
@@ -96,11 +98,12 @@ class Scheduler {
   class Queue {
    public:
     Queue();
-    void push(const Entry& e) { pending_.push_back(e); }
-    void admit(std::uint64_t frame);  // moves entries of earlier frames into the ring
-    // Appends every entry due at now, in firing order. Nothing enters the ring while
-    // the caller fires them: entries pushed meanwhile wait in pending until a later frame.
-    void takeDue(double now, std::vector<Entry>& out);
+    // Straight into its bucket. Entries of the current frame are kept back when their
+    // bucket comes due, so they wait for a later frame.
+    void push(const Entry& e) { place(bucketOf(e.when), e); }
+    // Appends every entry due at now and registered before `frame`, in firing order.
+    // Entries pushed while the caller fires them go to the ring, not to `out`.
+    void takeDue(double now, std::uint32_t frame, std::vector<Entry>& out);
     void clear();
 
    private:
@@ -110,6 +113,8 @@ class Scheduler {
     struct Bucket {
       std::vector<Entry> entries;
       double earliest = std::numeric_limits<double>::infinity();
+      bool hasFrame = false;  // holds an entry registered in lastFrame
+      std::uint32_t lastFrame = 0;
     };
     struct Far {
       std::int64_t bucket;
@@ -119,10 +124,11 @@ class Scheduler {
     void place(std::int64_t bucket, const Entry& e);
     void pullFar();
     static void sortBucket(std::vector<Entry>::iterator first, std::vector<Entry>::iterator last);
+    // Moves the entries of b due by limit and registered before frame to out.
+    void takePart(Bucket& b, double limit, std::uint32_t frame, std::vector<Entry>& out);
 
     std::vector<Bucket> ring_;
     std::vector<Far> far_;  // min-heap by bucket
-    std::vector<Entry> pending_;
     std::int64_t cursor_ = 0;  // first bucket that may hold entries
     std::size_t inRing_ = 0;
   };

@@ -11,13 +11,15 @@ namespace platform {
 TweenSystem::TweenSystem(World& world) : world_(world) {}
 TweenSystem::~TweenSystem() = default;
 
-Tween TweenSystem::add(Object* target, std::unique_ptr<TweenTrack> track, float duration) {
+Tween TweenSystem::add(Object* target, float duration, Slot*& out) {
+  out = nullptr;
   if (!target) return {};
   const SlotId id = slots_.insert();
   const std::uint32_t slot = id.slot;
   if (slot >= actions_.size()) actions_.resize(slot + 1);
   Slot& s = slots_[slot];
-  s.track = std::move(track);
+  out = &s;
+  s.track.reset();
   s.target = Ref<Object>(target);
   s.targetKey = target;
   actions_[slot] = Actions{};

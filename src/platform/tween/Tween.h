@@ -9,9 +9,12 @@
 #include "platform/core/World.h"
 #include "platform/tween/Ease.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -29,6 +32,68 @@ class TweenTrack {
   virtual ~TweenTrack() = default;
   virtual void capture() = 0;
   virtual void apply(float eased) = 0;
+  // Move-constructs this track at `place` (storage of a TrackBox) and returns it there.
+  virtual TweenTrack* moveTo(void* place) = 0;
+};
+
+// A track held in the tween's own slot when it fits, so the per-frame pass reads the
+// slots in order instead of chasing tracks over the heap; larger tracks go to the heap.
+class TrackBox {
+ public:
+  static constexpr std::size_t kInline = 64;
+  TrackBox() = default;
+  TrackBox(const TrackBox&) = delete;
+  TrackBox& operator=(const TrackBox&) = delete;
+  TrackBox(TrackBox&& other) noexcept { take(other); }
+  TrackBox& operator=(TrackBox&& other) noexcept {
+    if (this != &other) {
+      reset();
+      take(other);
+    }
+    return *this;
+  }
+  ~TrackBox() { reset(); }
+
+  template <class Track, class... Args>
+  void emplace(Args&&... args) {
+    reset();
+    if constexpr (sizeof(Track) <= kInline && alignof(Track) <= kAlign) {
+      track_ = ::new (static_cast<void*>(storage_)) Track(std::forward<Args>(args)...);
+      inline_ = true;
+    } else {
+      track_ = new Track(std::forward<Args>(args)...);
+      inline_ = false;
+    }
+  }
+  TweenTrack* get() const { return track_; }
+  TweenTrack* operator->() const { return track_; }
+  void reset() {
+    TweenTrack* t = track_;
+    if (!t) return;
+    track_ = nullptr;
+    if (inline_)
+      t->~TweenTrack();
+    else
+      delete t;
+  }
+
+ private:
+  static constexpr std::size_t kAlign = 16;
+  void take(TrackBox& other) {
+    if (!other.track_) return;
+    if (other.inline_) {
+      track_ = other.track_->moveTo(storage_);
+      inline_ = true;
+      other.reset();
+    } else {
+      track_ = other.track_;
+      inline_ = false;
+      other.track_ = nullptr;
+    }
+  }
+  alignas(kAlign) unsigned char storage_[kInline];
+  TweenTrack* track_ = nullptr;
+  bool inline_ = false;
 };
 
 template <class V>
@@ -51,6 +116,7 @@ class ValueTrack final : public TweenTrack {
   ValueTrack(Get get, Set set, V end) : get_(std::move(get)), set_(std::move(set)), end_(end) {}
   void capture() override { start_ = get_(); }
   void apply(float eased) override { set_(tweenLerp(start_, end_, eased)); }
+  TweenTrack* moveTo(void* place) override { return ::new (place) ValueTrack(std::move(*this)); }
 
  private:
   Get get_;
@@ -93,8 +159,10 @@ class TweenSystem final : public System {
   // tween belongs to: it dies with it, and kill(target) stops it.
   template <class V, class Get, class Set>
   Tween to(Object* target, Get get, Set set, V end, float duration) {
-    return add(target, std::make_unique<ValueTrack<V, Get, Set>>(std::move(get), std::move(set), end),
-               duration);
+    Slot* s = nullptr;
+    Tween t = add(target, duration, s);
+    if (s) s->track.template emplace<ValueTrack<V, Get, Set>>(std::move(get), std::move(set), end);
+    return t;
   }
 
   Tween move(GameObject& object, const Vec3& end, float duration);
@@ -113,7 +181,7 @@ class TweenSystem final : public System {
  private:
   friend class Tween;
   struct Slot {
-    std::unique_ptr<TweenTrack> track;
+    TrackBox track;
     Ref<Object> target;
     const Object* targetKey = nullptr;
     double startTime = 0.0;  // game time at creation; elapsed is measured from it
@@ -126,7 +194,8 @@ class TweenSystem final : public System {
     bool started = false;
   };
 
-  Tween add(Object* target, std::unique_ptr<TweenTrack> track, float duration);
+  // A new slot with no track yet (null when target is); the caller puts the track in.
+  Tween add(Object* target, float duration, Slot*& slot);
   Slot* get(std::uint32_t slot, std::uint32_t gen);
   void release(std::uint32_t slot);
   bool advance(SlotId id, Slot& s);  // false when the tween has ended

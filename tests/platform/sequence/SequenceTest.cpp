@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -300,6 +302,41 @@ TEST(DeferredOrder, CancelledWhileFiringNeverFiresNorDoesAReusedSlot) {
   world.run(1.0);
   EXPECT_EQ(log, (std::vector<std::string>{"canceller", "repeat", "replacement", "repeat"}));
   EXPECT_FALSE(a->isInvoking());
+}
+
+}  // namespace
+
+namespace {
+
+// Schedules a call from its first update and notes the frame it fires in.
+class UpdateScheduler : public Behaviour {
+ public:
+  std::uint64_t scheduledIn = 0;
+  std::uint64_t firedIn = 0;
+  void onUpdate() override {
+    if (scheduledIn != 0) return;
+    scheduledIn = world().time().frameCount;
+    invoke(0.0f, [this] { firedIn = world().time().frameCount; });
+  }
+};
+
+// A frame's clock just short of a time bucket's end makes the bucket due whole in that
+// frame; a call scheduled in it, due now, still waits for the next frame, and so do
+// calls placed from inside a firing call into buckets already taken.
+TEST(DeferredOrder, CallsOfTheFrameWaitEvenWhenTheirBucketIsDueWhole) {
+  for (const float delta : {std::nextafter(1.0f / 64.0f, 0.0f), 1.0f / 64.0f, 0.3f}) {
+    World world;
+    auto* s = world.createObject("s")->addComponent<UpdateScheduler>();
+    std::uint64_t innerFired = 0;
+    s->invoke(0.0f, [&] { s->invoke(0.0f, [&] { innerFired = world.time().frameCount; }); });
+    world.step(delta);
+    EXPECT_EQ(s->scheduledIn, 1u) << delta;
+    EXPECT_EQ(s->firedIn, 0u) << delta;
+    EXPECT_EQ(innerFired, 0u) << delta;
+    world.step(delta);
+    EXPECT_EQ(s->firedIn, 2u) << delta;
+    EXPECT_EQ(innerFired, 2u) << delta;
+  }
 }
 
 }  // namespace

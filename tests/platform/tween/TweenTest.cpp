@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <memory>
 
 using namespace platform;
 
@@ -56,6 +58,33 @@ TEST(Tween, CompletionAfterFinalValueAndChainedTweenStartsThatFrame) {
   EXPECT_NEAR(secondStart, 1.0, 1e-6);
   w.world.run(1.0);
   EXPECT_FLOAT_EQ(w.value->v, 0.0f);
+}
+
+// Tracks live in the tweens' own slots when small and on the heap when not; either
+// way their captures are kept through the table's moves and released exactly once,
+// when the tween ends or is killed, including while other tweens come and go.
+TEST(Tween, TrackCapturesAreReleasedOnceWhetherHeldInPlaceOrOnTheHeap) {
+  TweenWorld w;
+  auto small = std::make_shared<int>(0);
+  auto large = std::make_shared<std::array<float, 32>>();
+  Value* t = w.value;
+  auto& tweens = w.world.system<TweenSystem>();
+  tweens.to<float>(t, [t, small] { return t->v; }, [t, small](float x) { t->v = x; }, 1.0f, 0.5f);
+  tweens.to<float>(t, [t, large] { return (*large)[0] + t->v; },
+                   [t, large](float x) { (*large)[31] = x; }, 2.0f, 1.0f);
+  Tween killed = tweens.to<float>(t, [t, small] { return t->v; }, [small](float) {}, 3.0f, 5.0f);
+  EXPECT_EQ(small.use_count(), 5);
+  EXPECT_EQ(large.use_count(), 3);
+  for (int i = 0; i < 20; ++i) w.fade(0.0f, 0.01f * static_cast<float>(i));  // churn the table
+  w.world.step();
+  killed.kill();
+  EXPECT_EQ(small.use_count(), 3);
+  w.world.run(0.6);
+  EXPECT_EQ(small.use_count(), 1);
+  EXPECT_EQ(large.use_count(), 3);
+  w.world.run(0.5);
+  EXPECT_EQ(large.use_count(), 1);
+  EXPECT_FLOAT_EQ((*large)[31], 2.0f);
 }
 
 TEST(Tween, TwoTweensOnOneValueBothApplyTheLaterWins) {
