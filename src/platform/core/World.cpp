@@ -321,7 +321,19 @@ std::size_t World::runningCount(RunList list) const {
 }
 
 void World::runStartPhase() {
-  while (!startQueue_.empty()) {
+  for (int round = 0; !startQueue_.empty(); ++round) {
+    if (round == kMaxStartRounds) {
+      const Component* first = startQueue_.front().get();
+      std::string what = first ? first->gameObject().path() : std::string("(destroyed)");
+      fault_ = fmt::format("objects kept creating objects that start at once ({} rounds in one frame, the last at "
+                           "'{}'); the content copies itself for ever",
+                           kMaxStartRounds, what);
+      log::error(fault_);
+      for (auto& r : startQueue_)
+        if (Component* c = r.get()) c->startQueued_ = false;
+      startQueue_.clear();
+      return;
+    }
     std::vector<Ref<Component>> batch;
     batch.swap(startQueue_);
     for (auto& r : batch) {
