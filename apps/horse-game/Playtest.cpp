@@ -1,4 +1,5 @@
 #include "horse-game/Playtest.h"
+#include "horse-game/AsleepScene.h"
 
 #include "creatures/Death.h"
 #include "monetisation/EquestrainLife.h"
@@ -384,12 +385,7 @@ bool planPlaytest(const std::filesystem::path& contentDir, const std::vector<int
     }
     // Built and thrown away without waking: only the level table is read.
     platform::World world;
-    world.setRegistry(&session.registry());
-    {
-      platform::World::Assembly assembly(world);
-      build->build(world);
-      assembly.cancel();
-    }
+    buildAsleep(world, session.registry(), *build);
     const gameManager* manager = world.findObjectOfType<gameManager>(true);
     if (!manager) {
       error = fmt::format("scene '{}' has no gameplay manager", m.scene);
