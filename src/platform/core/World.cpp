@@ -295,7 +295,13 @@ void World::disableComponent(Component& c) {
 void World::queueStart(Component& c) {
   if (c.startQueued_) return;
   c.startQueued_ = true;
-  startQueue_.emplace_back(&c);
+  c.setStartSlot(startQueue_.size());
+  startQueue_.push_back(&c);
+}
+
+void World::forgetStart(Component& c) {
+  const std::size_t at = c.startSlot();
+  if (at < startQueue_.size() && startQueue_[at] == &c) startQueue_[at] = nullptr;
 }
 
 void World::addRunning(Component& c) {
@@ -321,19 +327,20 @@ std::size_t World::runningCount(RunList list) const {
 }
 
 void World::runStartPhase() {
-  while (!startQueue_.empty()) {
-    std::vector<Ref<Component>> batch;
-    batch.swap(startQueue_);
-    for (auto& r : batch) {
-      Component* c = r.get();
-      if (!c) continue;
-      c->startQueued_ = false;
-      if (c->started_ || !c->enableNotified_ || c->object_->noMoreCalls_) continue;
-      c->started_ = true;
-      c->onStart();
-      if (c->enableNotified_) addRunning(*c);
-    }
+  // Components queued by an onStart are appended and run in this same pass, after
+  // everything queued before them.
+  for (std::size_t i = 0; i < startQueue_.size(); ++i) {
+    Component* c = startQueue_[i];
+    if (!c) continue;
+    startQueue_[i] = nullptr;
+    c->startQueued_ = false;
+    c->setStartSlot(Component::kNoStartSlot);
+    if (c->started_ || !c->enableNotified_ || c->object_->noMoreCalls_) continue;
+    c->started_ = true;
+    c->onStart();
+    if (c->enableNotified_) addRunning(*c);
   }
+  startQueue_.clear();
 }
 
 void World::runList(RunList list) {

@@ -255,6 +255,7 @@ class World {
   void addRunning(Component& c);
   void removeRunning(Component& c);
   void queueStart(Component& c);
+  void forgetStart(Component& c);
   void runStartPhase();
   void runList(RunList list);
   void compactRunLists();
@@ -287,7 +288,9 @@ class World {
   std::unique_ptr<Scene> persistent_;
   std::vector<Component*> running_[kRunListCount];
   std::size_t holes_[kRunListCount] = {0, 0, 0};
-  std::vector<Ref<Component>> startQueue_;
+  // Raw: a queued component clears its own entry when it dies (see forgetStart), so
+  // the queue makes no handle anchor for every new component.
+  std::vector<Component*> startQueue_;
   std::vector<Ref<Object>> destroyQueue_;
   std::vector<std::pair<std::type_index, std::unique_ptr<System>>> systems_;
   std::vector<System*> systemList_;
