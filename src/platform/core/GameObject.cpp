@@ -36,7 +36,7 @@ const std::string* untagged() {
 }  // namespace
 
 GameObject::GameObject(World& world, std::string name)
-    : transform_(*this), world_(&world), tag_(untagged()), name_(std::move(name)) {}
+    : world_(&world), tag_(untagged()), name_(std::move(name)) {}
 
 void GameObject::setTag(std::string tag) {
   if (*tag_ != tag) tag_ = internTag(std::move(tag));

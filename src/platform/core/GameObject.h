@@ -6,6 +6,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -96,6 +97,17 @@ class GameObject final : public Object {
  private:
   friend class World;
   friend class Component;
+  friend class Transform;
+
+  // The object a transform belongs to: every transform is the member of one.
+  static GameObject& owning(const Transform& t) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    constexpr std::size_t at = offsetof(GameObject, transform_);
+#pragma GCC diagnostic pop
+    auto* bytes = reinterpret_cast<char*>(const_cast<Transform*>(&t));
+    return *reinterpret_cast<GameObject*>(bytes - at);
+  }
 
   template <class T>
   void collectInChildren(std::vector<T*>& out, bool includeInactive) {

@@ -273,6 +273,23 @@ TEST(Lifecycle, FindByPathIncludesInactiveAndTags) {
   EXPECT_EQ(w.findWithTag("Player"), ok);
 }
 
+// A transform finds its object (and so its parent) from its own address.
+TEST(Lifecycle, TransformsFollowTheirObjectThroughReparenting) {
+  World1 w;
+  GameObject* a = w.world.createObject("a");
+  GameObject* b = w.world.createObject("b");
+  GameObject* c = w.world.createObject("c", a);
+  for (GameObject* o : {a, b, c}) EXPECT_EQ(&o->transform().gameObject(), o);
+  EXPECT_EQ(c->transform().parent(), &a->transform());
+  EXPECT_EQ(a->transform().parent(), nullptr);
+  a->transform().setPosition(Vec3(1.0f, 0.0f, 0.0f));
+  b->transform().setPosition(Vec3(0.0f, 5.0f, 0.0f));
+  c->setParent(b, false);
+  EXPECT_EQ(c->transform().parent(), &b->transform());
+  EXPECT_FLOAT_EQ(c->transform().position().y, 5.0f);
+  EXPECT_FLOAT_EQ(c->transform().position().x, 0.0f);
+}
+
 TEST(Lifecycle, ReparentingUnderInactiveParentDeactivates) {
   World1 w;
   GameObject* off = w.world.createObject("off");
