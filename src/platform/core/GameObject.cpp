@@ -36,7 +36,14 @@ const std::string* untagged() {
 }  // namespace
 
 GameObject::GameObject(World& world, std::string name)
-    : world_(&world), tag_(untagged()), name_(std::move(name)) {}
+    : world_(&world), tag_(untagged()), name_(world.names_.acquire(std::move(name))) {}
+
+void GameObject::setName(std::string name) {
+  if (name_->text == name) return;
+  NameTable::Name* renamed = world_->names_.acquire(std::move(name));
+  world_->names_.release(name_);
+  name_ = renamed;
+}
 
 void GameObject::setTag(std::string tag) {
   if (*tag_ != tag) tag_ = internTag(std::move(tag));
@@ -46,6 +53,7 @@ GameObject::~GameObject() {
   // Children go first so that each object outlives the ones below it.
   while (!children_.empty()) children_.pop_back();
   while (!components_.empty()) components_.pop_back();
+  world_->names_.release(name_);
 }
 
 void GameObject::setActive(bool active) {
@@ -72,7 +80,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
   if (parent == parent_) return;
   for (GameObject* p = parent; p; p = p->parent_) {
     if (p == this) {
-      log::errorf("Cannot parent '{}' under its own descendant", name_);
+      log::errorf("Cannot parent '{}' under its own descendant", name_->text);
       return;
     }
   }
@@ -118,7 +126,7 @@ GameObject* GameObject::find(std::string_view path) const {
     if (part.empty()) continue;
     const GameObject* next = nullptr;
     for (auto& c : cur->children_)
-      if (c->name_ == part) {
+      if (c->name_->text == part) {
         next = c.get();
         break;
       }
@@ -128,8 +136,8 @@ GameObject* GameObject::find(std::string_view path) const {
 }
 
 std::string GameObject::path() const {
-  std::string p = name_;
-  for (const GameObject* o = parent_; o; o = o->parent_) p = o->name_ + "/" + p;
+  std::string p = name_->text;
+  for (const GameObject* o = parent_; o; o = o->parent_) p = o->name_->text + "/" + p;
   return p;
 }
 

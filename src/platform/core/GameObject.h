@@ -3,6 +3,7 @@
 #include "platform/base/OwnedList.h"
 #include "platform/core/Component.h"
 #include "platform/core/LayerTable.h"
+#include "platform/core/NameTable.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 
@@ -26,8 +27,10 @@ class GameObject final : public Object {
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
 
-  const std::string& name() const { return name_; }
-  void setName(std::string name) { name_ = std::move(name); }
+  // Renaming gives the object another shared text: a reference taken from name()
+  // before keeps the old name, or dangles if no object carries it any more.
+  const std::string& name() const { return name_->text; }
+  void setName(std::string name);
   const std::string& tag() const { return *tag_; }
   void setTag(std::string tag);
   bool compareTag(std::string_view tag) const { return *tag_ == tag; }
@@ -135,7 +138,7 @@ class GameObject final : public Object {
   // the life of the process, and objects point at it.
   const std::string* tag_;
   Scene* scene_ = nullptr;  // set on roots only
-  std::string name_;
+  NameTable::Name* name_;  // shared by the world's objects of that name
   std::vector<std::unique_ptr<GameObject>> children_;
   OwnedList<Component> components_;
 };

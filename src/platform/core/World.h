@@ -278,6 +278,7 @@ class World {
   void noteAssembled(GameObject& o);
   bool holding() const { return assemblyDepth_ > 0; }
 
+  NameTable names_;  // first: the objects that use it go before it
   Settings settings_;
   TimeState time_;
   Random random_;
