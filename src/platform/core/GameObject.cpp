@@ -51,7 +51,8 @@ void GameObject::setTag(std::string tag) {
 
 GameObject::~GameObject() {
   // Children go first so that each object outlives the ones below it.
-  while (!children_.empty()) children_.pop_back();
+  if (children_)
+    while (!children_->empty()) children_->pop_back();
   while (!components_.empty()) components_.pop_back();
   world_->names_.release(name_);
 }
@@ -66,13 +67,13 @@ void GameObject::setActive(bool active) {
 }
 
 GameObject* GameObject::child(std::size_t index) const {
-  return index < children_.size() ? children_[index].get() : nullptr;
+  return index < kids().size() ? kids()[index].get() : nullptr;
 }
 
 std::vector<GameObject*> GameObject::children() const {
   std::vector<GameObject*> out;
-  out.reserve(children_.size());
-  for (auto& c : children_) out.push_back(c.get());
+  out.reserve(kids().size());
+  for (auto& c : kids()) out.push_back(c.get());
   return out;
 }
 
@@ -92,8 +93,8 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
   if (parent) {
     parent_ = parent;
     scene_ = nullptr;
-    siblingIndex_ = static_cast<std::uint32_t>(parent->children_.size());
-    parent->children_.push_back(std::move(self));
+    siblingIndex_ = static_cast<std::uint32_t>(parent->kids().size());
+    parent->kidList().push_back(std::move(self));
   } else {
     Scene* target = world_->active_.get();
     parent_ = nullptr;
@@ -125,7 +126,7 @@ GameObject* GameObject::find(std::string_view path) const {
     path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     if (part.empty()) continue;
     const GameObject* next = nullptr;
-    for (auto& c : cur->children_)
+    for (auto& c : cur->kids())
       if (c->name_->text == part) {
         next = c.get();
         break;

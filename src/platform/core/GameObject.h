@@ -43,7 +43,7 @@ class GameObject final : public Object {
   void setActive(bool active);
 
   GameObject* parent() const { return parent_; }
-  std::size_t childCount() const { return children_.size(); }
+  std::size_t childCount() const { return kids().size(); }
   GameObject* child(std::size_t index) const;  // nullptr when out of range
   std::vector<GameObject*> children() const;
   void setParent(GameObject* parent, bool worldPositionStays = true);
@@ -70,7 +70,7 @@ class GameObject final : public Object {
   T* getComponentInChildren(bool includeInactive = false) {
     if (!includeInactive && !activeInHierarchy_) return nullptr;
     if (auto* t = getComponent<T>()) return t;
-    for (auto& ch : children_)
+    for (auto& ch : kids())
       if (auto* t = ch->getComponentInChildren<T>(includeInactive)) return t;
     return nullptr;
   }
@@ -101,6 +101,15 @@ class GameObject final : public Object {
   friend class World;
   friend class Component;
   friend class Transform;
+  using ChildList = std::vector<std::unique_ptr<GameObject>>;
+  const ChildList& kids() const {
+    static const ChildList none;
+    return children_ ? *children_ : none;
+  }
+  ChildList& kidList() {
+    if (!children_) children_ = std::make_unique<ChildList>();
+    return *children_;
+  }
 
   // The object a transform belongs to: every transform is the member of one.
   static GameObject& owning(const Transform& t) {
@@ -117,7 +126,7 @@ class GameObject final : public Object {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    for (auto& ch : children_) ch->collectInChildren<T>(out, includeInactive);
+    for (auto& ch : kids()) ch->collectInChildren<T>(out, includeInactive);
   }
 
   // The parent and the transform first, side by side: moving an object reads one to
@@ -139,7 +148,8 @@ class GameObject final : public Object {
   const std::string* tag_;
   Scene* scene_ = nullptr;  // set on roots only
   NameTable::Name* name_;  // shared by the world's objects of that name
-  std::vector<std::unique_ptr<GameObject>> children_;
+  // Made with the first child: most objects are leaves.
+  std::unique_ptr<ChildList> children_;
   OwnedList<Component> components_;
 };
 

@@ -73,9 +73,9 @@ GameObject* World::createObject(std::string name, GameObject* parent) {
   GameObject* o = owned.get();
   if (parent) {
     o->parent_ = parent;
-    o->siblingIndex_ = static_cast<std::uint32_t>(parent->children_.size());
+    o->siblingIndex_ = static_cast<std::uint32_t>(parent->kids().size());
     o->activeInHierarchy_ = parent->activeInHierarchy_;
-    parent->children_.push_back(std::move(owned));
+    parent->kidList().push_back(std::move(owned));
   } else {
     o->scene_ = active_.get();
     o->siblingIndex_ = static_cast<std::uint32_t>(active_->roots.size());
@@ -141,7 +141,7 @@ bool World::survivesLoads(const GameObject& object) const {
 std::unique_ptr<GameObject> World::detach(GameObject& o) {
   std::vector<std::unique_ptr<GameObject>>* list = nullptr;
   if (o.parent_)
-    list = &o.parent_->children_;
+    list = &o.parent_->kidList();
   else if (o.scene_)
     list = &o.scene_->roots;
   if (!list || o.siblingIndex_ >= list->size() || (*list)[o.siblingIndex_].get() != &o) return nullptr;
@@ -211,7 +211,7 @@ std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
 void World::setHierarchyFlags(GameObject& o, bool active) {
   const bool parentActive = o.parent_ ? o.parent_->activeInHierarchy_ : true;
   o.activeInHierarchy_ = active && o.activeSelf_ && parentActive;
-  for (auto& c : o.children_) setHierarchyFlags(*c, o.activeInHierarchy_);
+  for (auto& c : o.kids()) setHierarchyFlags(*c, o.activeInHierarchy_);
 }
 
 void World::changeHierarchyActivity(GameObject& o, bool active) {
@@ -245,7 +245,7 @@ void World::deliverActivation(GameObject& o) {
   }
   o.inCreation_ = false;
   if (o.noMoreCalls_ || !o.activeInHierarchy_) return;
-  for (std::size_t i = 0; i < o.children_.size(); ++i) deliverActivation(*o.children_[i]);
+  for (std::size_t i = 0; i < o.kids().size(); ++i) deliverActivation(*o.kids()[i]);
 }
 
 namespace {
@@ -396,7 +396,7 @@ void World::destroyTree(GameObject& g) {
   if (g.tornDown_) return;
   g.tornDown_ = true;
   for (std::size_t i = 0; i < g.components_.size(); ++i) teardownComponent(*g.components_[i]);
-  for (std::size_t i = 0; i < g.children_.size(); ++i) destroyTree(*g.children_[i]);
+  for (std::size_t i = 0; i < g.kids().size(); ++i) destroyTree(*g.kids()[i]);
 }
 
 void World::processDestructions() {
@@ -425,7 +425,7 @@ void World::processDestructions() {
     for (auto& r : refs) {
       GameObject* go = r.get();
       if (!go) continue;
-      auto* list = go->parent_ ? &go->parent_->children_ : go->scene_ ? &go->scene_->roots : nullptr;
+      auto* list = go->parent_ ? &go->parent_->kidList() : go->scene_ ? &go->scene_->roots : nullptr;
       if (!list || go->siblingIndex_ >= list->size() || (*list)[go->siblingIndex_].get() != go) continue;
       doomed.push_back(std::move((*list)[go->siblingIndex_]));
       if (touched.empty() || touched.back() != list) touched.push_back(list);
