@@ -167,10 +167,8 @@ bool drawLevelMap(const SessionSettings& settings, const MapRequest& request, st
   quiet.memoryStore = true;
   Session session(quiet);
   platform::ContentSceneSource& content = session.content();
-  int index = content.sceneIndex(request.scene);
-  if (index < 0 && !request.scene.empty() && request.scene.find_first_not_of("0123456789") == std::string::npos)
-    index = std::stoi(request.scene);
-  if (index < 0 || index >= content.sceneCount()) {
+  const int index = sceneIndexIn(content, request.scene);
+  if (index < 0) {
     error = fmt::format("scene '{}' is not in the catalogue", request.scene);
     return false;
   }

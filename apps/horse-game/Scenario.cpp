@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -440,8 +441,12 @@ bool matchToken(std::string_view token, const std::string& word, ReadContext& co
     return false;
   }
   if (token == "N") {
-    if (integer(word)) return true;
-    why = fmt::format("expected a whole number, got '{}'", word);
+    // Steps hand N on as an int (a stored preference, a frame count): a wider number
+    // would wrap, so it is refused here rather than run as something else.
+    const auto v = integer(word);
+    if (v && *v >= INT32_MIN && *v <= INT32_MAX) return true;
+    why = v ? fmt::format("{} is out of range (whole numbers from {} to {})", word, INT32_MIN, INT32_MAX)
+            : fmt::format("expected a whole number, got '{}'", word);
     return false;
   }
   if (token == "SECONDS") {
@@ -549,12 +554,49 @@ bool isLookTarget(std::string target) {
   return false;
 }
 
-// A call names as many arguments as its operation takes.
+// A switch field takes true or false (or 1 and 0); any other word would read as false.
+bool checkSwitchValue(const std::string& target, const std::string& value, const ReadContext& context,
+                      std::string& why) {
+  if (!context.registry) return true;
+  std::string t = target;
+  if (const std::size_t colon = t.rfind(':'); colon != std::string::npos) t = t.substr(colon + 1);
+  const std::size_t dot = t.find('.');
+  if (dot == std::string::npos) return true;
+  const ComponentType* type = context.registry->find(t.substr(0, dot));
+  const std::string name = t.substr(dot + 1);
+  const platform::FieldDesc* field = type ? type->field(name) : nullptr;
+  if (!field || !field->type || field->type->kind != platform::FieldKind::Bool) return true;
+  if (value == "true" || value == "false" || value == "1" || value == "0") return true;
+  why = fmt::format("{}.{} is a switch: expected true or false, got '{}'", type->name, name, value);
+  return false;
+}
+
+// What a step's arguments must also meet beyond their patterns: a call names as many
+// arguments as its operation takes, waits stay inside a session's limit, a switch gets
+// true or false.
 bool checkArity(const Form& f, const Words& words, std::size_t lead, const ReadContext& context, std::string& why) {
   if (std::string_view(f.args).starts_with("PATH.LOOK") && !isLookTarget(words[lead])) {
     why = fmt::format("'{}' is not a look of an object", words[lead]);
     return false;
   }
+  if (f.run == &Runner::wait && *number(words[lead]) > kScenarioMaxSeconds) {
+    why = fmt::format("a wait is limited to {} s of game time, a session's limit; got {}", kScenarioMaxSeconds,
+                      words[lead]);
+    return false;
+  }
+  if (f.run == &Runner::frames && *integer(words[lead]) > kScenarioMaxFrames) {
+    why = fmt::format("frames is limited to {} ({} s at 60 frames a second, a session's limit); got {}",
+                      kScenarioMaxFrames, kScenarioMaxSeconds, words[lead]);
+    return false;
+  }
+  if (f.run == &Runner::frames && *integer(words[lead]) < 0) {
+    why = fmt::format("expected 0 or more frames, got {}", words[lead]);
+    return false;
+  }
+  if (f.run == &Runner::set && !checkSwitchValue(words[lead], words[lead + 1], context, why)) return false;
+  if (f.run == &Runner::expectValue && words.size() == lead + 3 && (words[lead + 1] == "==" || words[lead + 1] == "!=") &&
+      !transformTarget(words[lead]) && !checkSwitchValue(words[lead], words[lead + 2], context, why))
+    return false;
   if (f.run != &Runner::call || !context.registry) return true;
   std::string target = words[lead];
   if (const std::size_t colon = target.rfind(':'); colon != std::string::npos) target = target.substr(colon + 1);
@@ -736,9 +778,14 @@ ScenarioResult Runner::run() {
       break;
     }
     std::string why;
+    const bool sound = !session_.hasWorld() || session_.world().fault().empty();
     if (!dispatch(step, why)) {
       ++result.failures;
       report(step, why);
+    } else if (sound && session_.hasWorld() && !session_.world().fault().empty()) {
+      // The step ran, but the world it left cannot go on: what follows would test nothing.
+      ++result.failures;
+      report(step, "the game cannot go on: " + session_.world().fault());
     }
   }
   return result;
@@ -1370,7 +1417,7 @@ bool Runner::expectValue(const Words& a, std::string& why) {
     if (t->axis >= 0)
       actual = {static_cast<double>(v[t->axis])};
     else
-      actual = {v.x, v.y, v.z};
+      actual = {static_cast<double>(v.x), static_cast<double>(v.y), static_cast<double>(v.z)};
   } else {
     std::string field;
     Component* c = componentAndMember(target, field, why);

@@ -37,6 +37,11 @@ struct ScenarioStep {
   int form = -1;                   // the entry of the step table it is
 };
 
+// The longest a `wait` may run, in game seconds, and a `frames` count: past these a
+// step that could run for hours is refused when the file is read.
+inline constexpr double kScenarioMaxSeconds = 1800.0;
+inline constexpr long long kScenarioMaxFrames = 108000;
+
 struct ScenarioFile {
   std::string name;
   std::vector<ScenarioStep> steps;

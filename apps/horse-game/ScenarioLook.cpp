@@ -40,10 +40,13 @@ std::optional<double> number(const std::string& s) {
   return v;
 }
 
+// Brace lists of floats into doubles: spelt out, as clang warns on the promotion.
+double wide(float f) { return static_cast<double>(f); }
+
 Reading vec(const platform::Vec3& v, bool angles = false) {
-  return Reading{{v.x, v.y, v.z}, "xyz", angles};
+  return Reading{{wide(v.x), wide(v.y), wide(v.z)}, "xyz", angles};
 }
-Reading colour(const platform::Color& c) { return Reading{{c.r, c.g, c.b, c.a}, "rgba", false}; }
+Reading colour(const platform::Color& c) { return Reading{{wide(c.r), wide(c.g), wide(c.b), wide(c.a)}, "rgba", false}; }
 
 platform::Material* materialOf(GameObject& o, int slot) {
   auto* r = o.getComponent<platform::Renderer>();
@@ -59,7 +62,7 @@ std::optional<Reading> read(GameObject& o, std::string_view property, int slot, 
   if (property == "localRotation") return vec(platform::math::eulerAngles(t.localRotation()), true);
   if (property == "scale") return vec(t.localScale());
   if (property == "intensity") {
-    if (auto* l = o.getComponent<platform::Light>()) return Reading{{l->intensity}, "", false};
+    if (auto* l = o.getComponent<platform::Light>()) return Reading{{wide(l->intensity)}, "", false};
     why = fmt::format("'{}' has no light", o.path());
     return std::nullopt;
   }
@@ -69,7 +72,7 @@ std::optional<Reading> read(GameObject& o, std::string_view property, int slot, 
       why = fmt::format("'{}' has no material in slot {}", o.path(), slot);
       return std::nullopt;
     }
-    if (property == "textureOffset") return Reading{{m->mainTextureOffset.x, m->mainTextureOffset.y}, "xy", false};
+    if (property == "textureOffset") return Reading{{wide(m->mainTextureOffset.x), wide(m->mainTextureOffset.y)}, "xy", false};
     return colour(platform::materials::getColor(*m, "_EmissionColor").value_or(platform::Color{0, 0, 0, 1}));
   }
   std::optional<platform::Color> c;
@@ -82,8 +85,8 @@ std::optional<Reading> read(GameObject& o, std::string_view property, int slot, 
   else if (auto* light = o.getComponent<platform::Light>())
     c = light->color;
   if (property == "alpha") {
-    if (auto* g = o.getComponent<platform::CanvasGroup>()) return Reading{{g->alpha}, "", false};
-    if (c) return Reading{{c->a}, "", false};
+    if (auto* g = o.getComponent<platform::CanvasGroup>()) return Reading{{wide(g->alpha)}, "", false};
+    if (c) return Reading{{wide(c->a)}, "", false};
   }
   if (property == "color" && c) return colour(*c);
   why = fmt::format("'{}' has no colour to read", o.path());

@@ -22,6 +22,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 
+#include <fmt/format.h>
 #include <glm/geometric.hpp>
 
 #include <algorithm>
@@ -145,12 +146,30 @@ void ScriptedPlayer::steerTowards(GameObject& mover, const Vec3& target) {
   const Vec3 here = mover.transform().position();
   if (pathTarget_.get() == nullptr || path_.empty() || corner_ >= path_.size() ||
       flatDistance(path_.back(), target) > 0.5f) {
-    path_ = nav.hasMesh() ? nav.calculatePath(here, target).corners : std::vector<Vec3>{};
-    if (path_.empty()) path_ = {here, target};
+    const platform::nav::NavPath found = nav.hasMesh() ? nav.calculatePath(here, target) : platform::nav::NavPath{};
+    path_ = found.corners;
+    // A rider off the mesh itself gets no path either: it rides straight, as without a mesh.
+    const bool riderOnMesh = nav.hasMesh() && nav.samplePosition(here, 1.0f).has_value();
+    if (riderOnMesh && !found.complete) {
+      const GameObject* goal = pathTarget_.get();
+      const std::string name = goal ? fmt::format("'{}' at ", goal->path()) : std::string();
+      noPath_ = fmt::format("no path on the navigation mesh from ({:.1f}, {:.1f}, {:.1f}) to {}({:.1f}, {:.1f}, {:.1f})",
+                            here.x, here.y, here.z, name, target.x, target.y, target.z);
+      if (noPathSince_ < 0.0) noPathSince_ = world().time().time;
+      reachEnd_ = found.empty() ? here : found.corners.back();
+    } else {
+      noPath_.clear();
+      noPathSince_ = -1.0;
+      nearest_ = 1e30f;
+    }
+    if (path_.empty()) path_ = {here, noPath_.empty() ? target : reachEnd_};
     corner_ = 1;
   }
   while (corner_ < path_.size() && flatDistance(here, path_[corner_]) < 0.3f) ++corner_;
-  const Vec3 next = corner_ < path_.size() ? path_[corner_] : target;
+  // With no whole path the rider waits where the mesh ends rather than riding off it,
+  // unless the objective is within a few steps of there.
+  const bool holdAtEnd = !noPath_.empty() && flatDistance(reachEnd_, target) > 2.0f;
+  const Vec3 next = corner_ < path_.size() ? path_[corner_] : holdAtEnd ? reachEnd_ : target;
   Vec3 dir = next - here;
   dir.y = 0.0f;
   const float length = glm::length(dir);
@@ -218,8 +237,23 @@ void ScriptedPlayer::update() {
   if (pathTarget_.get() != goal) {
     pathTarget_ = platform::Ref<GameObject>(goal);
     path_.clear();
+    noPathSince_ = -1.0;
+    nearest_ = 1e30f;
   }
-  if (!reached(*me, *goal)) steerTowards(*me, goal->transform().position());
+  if (reached(*me, *goal)) {
+    noPathSince_ = -1.0;
+    return;
+  }
+  steerTowards(*me, goal->transform().position());
+  if (noPathSince_ < 0.0) return;
+  // A goal off the mesh that the rider still closes in on (a creature in the air, say)
+  // is not given up.
+  const float d = flatDistance(me->transform().position(), goal->transform().position());
+  if (d < nearest_ - 1.0f) {
+    nearest_ = d;
+    noPathSince_ = world().time().time;
+  }
+  if (world().time().time - noPathSince_ > kGiveUpSeconds && stuck_.empty()) stuck_ = noPath_;
 }
 
 bool ScriptedPlayer::rideTo(GameObject& target, double timeLimit) {

@@ -49,6 +49,11 @@ class ScriptedPlayer {
   // The object being ridden (or walked) now; null when there is none.
   platform::GameObject* riderObject() { return rider(); }
 
+  // Why the player cannot reach its objective ("" while it can): the navigation mesh has
+  // had no whole path there, and the rider has come no nearer, for kGiveUpSeconds.
+  const std::string& stuck() const { return stuck_; }
+  static constexpr double kGiveUpSeconds = 30.0;
+
   int levelsWon() const { return levelsWon_; }
   int levelsFailed() const { return levelsFailed_; }
   float rideSpeed = 7.0f;  // metres per second
@@ -81,6 +86,11 @@ class ScriptedPlayer {
   std::vector<platform::Vec3> path_;
   std::size_t corner_ = 0;
   std::unique_ptr<MenuWalker> menus_;
+  std::string noPath_;           // the latest path asked for did not lead there
+  double noPathSince_ = -1.0;
+  float nearest_ = 1e30f;
+  platform::Vec3 reachEnd_{0.0f};  // where the mesh's path towards it ends        // the rider's nearest yet to the objective without a path
+  std::string stuck_;
   Hunter hunter_;
   Remount remount_;
 };

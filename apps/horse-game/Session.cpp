@@ -23,6 +23,7 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
 #include <ostream>
 
 namespace app {
@@ -62,6 +63,11 @@ struct Session::Observers final : platform::UiObserver, platform::AudioObserver 
 };
 
 Session::Session(SessionSettings settings) : settings_(std::move(settings)) {
+  // Before the store opens: its first warnings come while it opens, long before any
+  // timeline or console could show them.
+  storeListener_ = platform::log::addListener([this](const platform::LogLine& line) {
+    if (line.level != platform::LogLevel::Info && line.text.starts_with("prefs:")) storeNotices_.push_back(line.text);
+  });
   platform::register_platform(registry_);
   game::register_game(registry_);
   if (settings_.memoryStore) {
@@ -84,6 +90,32 @@ Session::~Session() {
   recorder_.reset();
   world_.reset();
   if (prefs_) prefs_->flush();
+  platform::log::removeListener(storeListener_);
+}
+
+std::vector<std::string> Session::takeStoreNotices() {
+  std::vector<std::string> out;
+  out.swap(storeNotices_);
+  return out;
+}
+
+bool Session::saveProgress(std::string& problem) {
+  if (!prefs_) return true;
+  prefs_->flush();
+  auto* sql = dynamic_cast<platform::SqlitePrefs*>(prefs_.get());
+  if (!sql) return true;
+  if (sql->openState() == platform::SqliteOpenState::ReadOnlyNewerSchema ||
+      sql->openState() == platform::SqliteOpenState::MemoryOnlyAfterError) {
+    problem = fmt::format("progress was not saved: the store {} was not written this run ({})", sql->path().string(),
+                          platform::toString(sql->openState()));
+    return false;
+  }
+  if (sql->pendingWrites() > 0) {
+    problem = fmt::format("progress was not saved: {} change(s) could not be written to the store {}",
+                          sql->pendingWrites(), sql->path().string());
+    return false;
+  }
+  return true;
 }
 
 void Session::resetStore() {
@@ -93,8 +125,12 @@ void Session::resetStore() {
 }
 
 std::string Session::storeDescription() const {
-  if (auto* sql = dynamic_cast<const platform::SqlitePrefs*>(prefs_.get()))
-    return fmt::format("{} ({})", sql->path().string(), platform::toString(sql->openState()));
+  if (auto* sql = dynamic_cast<const platform::SqlitePrefs*>(prefs_.get())) {
+    // Absolute: with no home folder to go by, the default is relative to where the game runs.
+    std::error_code ec;
+    const std::filesystem::path where = std::filesystem::absolute(sql->path(), ec);
+    return fmt::format("{} ({})", (ec ? sql->path() : where).string(), platform::toString(sql->openState()));
+  }
   return "in memory";
 }
 
@@ -135,14 +171,18 @@ bool Session::start(std::string_view scene) {
   return w.loadSceneNow(index);
 }
 
-int Session::sceneIndex(std::string_view scene) const {
+int sceneIndexIn(const platform::ContentSceneSource& content, std::string_view scene) {
+  const int named = content.sceneIndex(scene);
+  if (named >= 0 || scene.empty() || scene.find_first_not_of("0123456789") != std::string_view::npos)
+    return named;
+  // Any number of digits: one past the int range is as unknown as one past the list.
   int index = -1;
-  if (!scene.empty() && scene.size() < 9 && scene.find_first_not_of("0123456789") == std::string_view::npos)
-    index = std::stoi(std::string(scene));
-  else
-    index = content_->sceneIndex(scene);
-  return index >= 0 && index < content_->sceneCount() ? index : -1;
+  const auto r = std::from_chars(scene.data(), scene.data() + scene.size(), index);
+  if (r.ec != std::errc() || r.ptr != scene.data() + scene.size()) return -1;
+  return index < content.sceneCount() ? index : -1;
 }
+
+int Session::sceneIndex(std::string_view scene) const { return sceneIndexIn(*content_, scene); }
 
 bool Session::quitRequested() const {
   return world_ && world_->system<platform::Device>().quitRequested();

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 class World;
@@ -45,6 +46,10 @@ struct StartPoint {
   int level = 0;      // 0: whatever the store holds
 };
 
+// The catalogue's index of a scene given by name, alias or index; -1 when it has none,
+// for any number past the list however many digits it has.
+int sceneIndexIn(const platform::ContentSceneSource& content, std::string_view scene);
+
 class Session {
  public:
   explicit Session(SessionSettings settings);
@@ -75,6 +80,13 @@ class Session {
   // Replaces the store with an empty in-memory one (scenario `fresh`).
   void resetStore();
   std::string storeDescription() const;
+  // What the store has warned of since the last call (it cannot be written, a corrupt
+  // file was moved aside, ...), from the moment it was opened: one line each.
+  std::vector<std::string> takeStoreNotices();
+  // Writes what is kept and says whether every change reached the store: false (with
+  // the reason) when progress would be lost at exit. An in-memory store is never saved,
+  // which is what it is for: true.
+  bool saveProgress(std::string& problem);
 
   // Prints timeline entries recorded since the last call. A text typed letter by letter
   // prints once it stops changing, and its per-letter click once per run.
@@ -91,6 +103,8 @@ class Session {
   std::unique_ptr<Observers> observers_;
   std::unique_ptr<platform::PresentationRecorder> recorder_;  // goes before its world
   std::size_t printed_ = 0;
+  int storeListener_ = 0;
+  std::vector<std::string> storeNotices_;
   std::optional<std::pair<std::string, std::string>> heldText_;  // formatted line, widget path
   std::string lastSound_;
 };

@@ -2,8 +2,10 @@
 
 // GCC 12 reports uninitialised members inside its own std::regex at -O2 (a known false
 // positive); it is kept to this one file.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <regex>
 
 namespace app {
@@ -18,4 +20,6 @@ std::optional<bool> searchText(const std::string& text, const std::string& patte
 
 }  // namespace app
 
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif

@@ -154,6 +154,7 @@ bool WindowRun::frame() {
   if (options_.printTimeline) session_->printNewEntries(out());
   if (audio_) audio_->sound.update();
   if (auto* device = world.findSystem<platform::Device>(); device && device->quitRequested()) over_ = true;
+  if (!world.fault().empty()) over_ = true;
   window_->render(world);
   if (fixed && framesRun_ >= options_.frames) over_ = true;
 
@@ -194,10 +195,26 @@ int runWindow(WindowOptions options) {
     std::cerr << "horse-game window: " << error << "\n";
     return 2;
   }
-  while (run.frame()) {
-  }
+  // The store's warnings reach the person as they happen, and a run that could not keep
+  // its progress says so.
+  auto notices = [&run] {
+    for (const std::string& line : run.session().takeStoreNotices()) std::cerr << "warning: " << line << "\n";
+  };
+  notices();
+  while (run.frame()) notices();
   if (!run.finish(error)) {
     std::cerr << "horse-game window: " << error << "\n";
+    return 1;
+  }
+  if (run.session().hasWorld() && !run.session().world().fault().empty()) {
+    std::cerr << "horse-game window: the game cannot go on: " << run.session().world().fault() << "\n";
+    return 1;
+  }
+  std::string problem;
+  const bool saved = run.session().saveProgress(problem);
+  notices();
+  if (!saved) {
+    std::cerr << "horse-game window: " << problem << "\n";
     return 1;
   }
   return run.replayDiffered() ? 1 : 0;

@@ -1,6 +1,7 @@
 // horse-game: play the game headless, run scenario playtests, or check the content.
 
 #include "horse-game/MenuWalker.h"
+#include "horse-game/PlayOutput.h"
 #include "horse-game/LevelMap.h"
 #include "horse-game/Reference.h"
 #include "horse-game/Replay.h"
@@ -26,6 +27,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -46,9 +48,9 @@ struct ServiceSwitches {
   bool offline = false;
 
   void add(CLI::App& cmd) {
-    cmd.add_option("--network", network, "Network reachability: none, carrier or lan");
-    cmd.add_option("--ping", ping, "Ping reply latency in seconds, or none");
-    cmd.add_option("--ads", ads, "Service settings KEY=VALUE (consent=denied, rewarded=nofill, ...)");
+    cmd.add_option("--network", network, "Network reachability: none, carrier or lan (default: lan)");
+    cmd.add_option("--ping", ping, "Ping reply latency in seconds, or none (default: 0.05)");
+    cmd.add_option("--ads", ads, "Service settings KEY=VALUE (consent=denied, rewarded=nofill, ...; default: all fill)");
     cmd.add_flag("--offline", offline, "No network at all (same as --network none)");
   }
 
@@ -80,8 +82,8 @@ struct ServiceSwitches {
 };
 
 int play(const std::string& contentDir, const std::string& dataDir, bool fresh, std::uint64_t seed, float fps,
-         const ServiceSwitches& services, const std::string& scene, const std::string& modeName, int level,
-         int levels, double maxMinutes, app::ReplayRun* replay = nullptr) {
+         const ServiceSwitches& services, app::PlayRequest request, const std::string& modeName,
+         app::ReplayRun* replay = nullptr) {
   app::SessionSettings settings;
   settings.contentDir = contentDir;
   settings.dataDir = dataDir;
@@ -100,46 +102,9 @@ int play(const std::string& contentDir, const std::string& dataDir, bool fresh, 
     std::cerr << "horse-game play: " << error << "\n";
     return 1;
   }
-  app::StartPoint point{scene, modeName.empty() ? 0 : kModes.at(modeName), level};
-  std::cout << "store: " << session.storeDescription() << "\n";
-  bool usage = false;
-  if (!session.startAt(point, error, usage)) {
-    std::cerr << "horse-game play: " << error << "\n";
-    return usage ? 2 : 1;
-  }
-  app::MenuPlan plan;
-  plan.mode = point.mode;
-  plan.level = level;
-  app::ScriptedPlayer player(session);
-  player.walkMenus(plan);
-  const double limit = maxMinutes * 60.0;
-  while (player.levelsWon() < levels && session.world().time().realtime < limit && !session.quitRequested() &&
-         player.menus()->problem().empty() && !(replay && replay->over())) {
-    player.update();
-    session.world().step();
-    session.printNewEntries(std::cout);
-  }
-  if (replay) replay->recordEvent("player stops");
-  // Let the won level's dialog and progress show before stopping.
-  if (player.levelsWon() >= levels && !session.quitRequested()) {
-    // World::run(3.0)'s frames, one at a time: a replay may stop among them.
-    const auto frames = static_cast<int>(std::ceil(3.0 / static_cast<double>(session.world().realDelta()) - 1e-6));
-    for (int i = 0; i < frames && !(replay && replay->over()); ++i) session.world().step();
-  }
-  session.finishPrinting(std::cout);
-  if (replay && !replay->finish(session, error)) {
-    if (replay->recording()) std::cerr << "horse-game play: " << error << "\n";
-    return 1;
-  }
-  if (!player.menus()->problem().empty()) {
-    std::cerr << "horse-game play: the player cannot go on: " << player.menus()->problem() << "\n";
-    return 1;
-  }
-  if (session.quitRequested()) std::cout << "the game quit\n";
-  std::cout << "levels won: " << player.levelsWon() << ", failed: " << player.levelsFailed()
-            << ", Level_Number: " << session.prefs().getInt("Level_Number") << "\n";
-  if (replay && !replay->recording()) return 0;  // played as recorded (and checked, if asked)
-  return player.levelsWon() >= levels || session.quitRequested() ? 0 : 1;
+  request.mode = modeName.empty() ? 0 : kModes.at(modeName);
+  request.replay = replay;
+  return app::runPlay(session, request, std::cout, std::cerr);
 }
 
 #ifdef HG_HAVE_WINDOW
@@ -181,9 +146,11 @@ int runScenarios(const std::string& contentDir, const std::vector<std::string>& 
   }
   int failed = 0;
   for (const auto& path : files) {
+    std::error_code ec;
     std::ifstream in(path);
-    if (!in) {
-      std::cerr << "horse-game scenario: cannot read " << path << "\n";
+    if (!std::filesystem::is_regular_file(path, ec) || !in) {
+      std::cerr << "horse-game scenario: cannot read " << path
+                << (std::filesystem::is_directory(path, ec) ? ": it is a folder" : "") << "\n";
       return 2;
     }
     std::stringstream text;
@@ -192,6 +159,11 @@ int runScenarios(const std::string& contentDir, const std::vector<std::string>& 
     std::string error;
     if (!app::parseScenario(path, text.str(), &session.registry(), file, error)) {
       std::cerr << error << "\n" << path << ": not run\n";
+      ++failed;
+      continue;
+    }
+    if (file.steps.empty()) {
+      std::cerr << path << ": no steps; a scenario with nothing in it proves nothing\n" << path << ": not run\n";
       ++failed;
       continue;
     }
@@ -267,8 +239,11 @@ int replayTape(const std::string& contentDir, const std::string& file, bool inWi
     minutes = std::stod(tape.option("max-minutes", "30"));
   } catch (const std::exception&) {
   }
-  return play(contentDir, {}, true, tape.seed, tape.fps, ServiceSwitches{}, start.scene, modeNameOf(start.mode),
-              start.level, numberOption(tape, "levels", 3), minutes, run.get());
+  // A replay shows every entry, as the run it plays again printed them with --verbose.
+  app::PlayRequest request{start.scene, 0, start.level, numberOption(tape, "levels", 3), minutes,
+                           app::PlayDetail::Verbose, {}};
+  return play(contentDir, {}, true, tape.seed, tape.fps, ServiceSwitches{}, std::move(request),
+              modeNameOf(start.mode), run.get());
 }
 
 int validateContent(const std::string& contentDir) {
@@ -330,10 +305,40 @@ int map(const std::string& contentDir, const std::string& scene, int level, bool
   return writeOut(file, svg, "map");
 }
 
+// Range checks let NaN through (it compares false both ways): numbers must be finite.
+CLI::Validator finiteIn(double low, double high, bool lowIncluded) {
+  return CLI::Validator(
+      [=](std::string& s) -> std::string {
+        double v = 0.0;
+        const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+        if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v) ||
+            (lowIncluded ? v < low : v <= low) || v > high)
+          return fmt::format("expected a number {} {} and at most {}, got '{}'", lowIncluded ? "from" : "above", low,
+                             high, s);
+        return {};
+      },
+      fmt::format("in {}{} - {}]", lowIncluded ? "[" : "(", low, high));
+}
+
+// An unsigned 64-bit whole number; CLI11 would wrap "-1" and clip longer ones silently.
+const CLI::Validator kUint64(
+    [](std::string& s) -> std::string {
+      std::uint64_t v = 0;
+      const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+      if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size())
+        return fmt::format("expected a whole number from 0 to {}, got '{}'", UINT64_MAX, s);
+      return {};
+    },
+    "UINT64");
+
+const CLI::Validator kNonEmpty(
+    [](std::string& s) -> std::string { return s.empty() ? "an empty folder name is not a folder" : ""; }, "DIR");
+
 }  // namespace
 
 int main(int argc, char** argv) {
   CLI::App cli{"horse-game: a horse-riding mission game, played headless"};
+  cli.option_defaults()->always_capture_default();
   cli.require_subcommand(1);
   std::string contentDir = HG_DEFAULT_CONTENT_DIR;
   cli.add_option("--content", contentDir, "The content folder")->check(CLI::ExistingDirectory);
@@ -353,11 +358,20 @@ int main(int argc, char** argv) {
   playCmd->add_option("--level", level, "Play this level number (default: the furthest one unlocked)")
       ->check(CLI::Range(1, 10));
   playCmd->add_option("--levels", levels, "Stop after winning this many levels")->check(CLI::Range(1, 100));
-  playCmd->add_option("--data-dir", dataDir, "Folder of the persisted store");
+  playCmd->add_option("--data-dir", dataDir, "Folder of the persisted store (default: the user's data folder)")
+      ->check(kNonEmpty);
   playCmd->add_flag("--fresh", fresh, "Start from an empty store, kept in memory");
-  playCmd->add_option("--seed", seed, "Random seed");
-  playCmd->add_option("--fps", fps, "Simulated frames per second")->check(CLI::Range(1.0f, 1000.0f));
-  playCmd->add_option("--max-minutes", maxMinutes, "Stop after this much real game time");
+  playCmd->add_option("--seed", seed, "Random seed")->check(kUint64);
+  playCmd->add_option("--fps", fps, "Simulated frames per second")
+      ->check(finiteIn(1.0, 1000.0, true));
+  playCmd->add_option("--max-minutes", maxMinutes, "Stop after this many minutes of game time, unscaled")
+      ->check(finiteIn(0.0, 1e6, false));
+  bool quiet = false, verbose = false;
+  std::string timelineJsonFile;
+  auto* quietFlag = playCmd->add_flag("--quiet", quiet, "Print only the headings and the summary");
+  playCmd->add_flag("--verbose", verbose, "Print every timeline entry")->excludes(quietFlag);
+  playCmd->add_option("--timeline-json", timelineJsonFile,
+                      "Write every timeline entry to this file, one JSON object a line (default: none)");
   services.add(*playCmd);
   std::string playRecord;
   playCmd->add_option("--record", playRecord, "Write a replay of the session to this file");
@@ -393,17 +407,18 @@ int main(int argc, char** argv) {
   app::WindowOptions win;
   std::string winSize = "1280x720";
   ServiceSwitches winServices;
-  windowCmd->add_option("--scene", win.start.scene, "Start at this scene (name or index)");
+  windowCmd->add_option("--scene", win.start.scene, "Start at this scene (name or index; default: the first)");
   std::string winMode;
   windowCmd->add_option("--mode", winMode, "The mode the player picks: free, story (the default) or equestrian")
       ->check(CLI::IsMember({"free", "story", "equestrian"}));
-  windowCmd->add_option("--level", win.start.level, "Play this level number")->check(CLI::Range(1, 10));
+  windowCmd->add_option("--level", win.start.level, "Play this level number (default: the furthest one unlocked)")->check(CLI::Range(1, 10));
   windowCmd->add_flag("--auto", win.autoPlay, "Let the scripted player play, to watch it");
   windowCmd->add_flag("--fresh", win.session.memoryStore, "Start from an empty store, kept in memory");
-  windowCmd->add_option("--data-dir", win.session.dataDir, "Folder of the persisted store");
-  windowCmd->add_option("--seed", win.session.seed, "Random seed");
-  windowCmd->add_option("--frames", win.frames, "Step this many 1/60 s frames, then stop")->check(CLI::Range(1, 1000000));
-  windowCmd->add_option("--screenshot", win.screenshot, "Write a PNG of the last frame");
+  windowCmd->add_option("--data-dir", win.session.dataDir, "Folder of the persisted store (default: the user's data folder)")
+      ->check(kNonEmpty);
+  windowCmd->add_option("--seed", win.session.seed, "Random seed")->check(kUint64);
+  windowCmd->add_option("--frames", win.frames, "Step this many 1/60 s frames, then stop (default: run until the window closes)")->check(CLI::Range(1, 1000000));
+  windowCmd->add_option("--screenshot", win.screenshot, "Write a PNG of the last frame (default: none)");
   windowCmd->add_option("--size", winSize, "Window size, WIDTHxHEIGHT");
   windowCmd->add_flag("--mute", win.mute, "No sound");
   winServices.add(*windowCmd);
@@ -435,6 +450,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (*playCmd) {
+    app::PlayRequest request{scene, 0, level, levels, maxMinutes,
+                             quiet ? app::PlayDetail::Quiet : verbose ? app::PlayDetail::Verbose : app::PlayDetail::Normal,
+                             timelineJsonFile};
     std::unique_ptr<app::ReplayRun> rec;
     if (!playRecord.empty()) {
       app::ReplayTape header;
@@ -449,8 +467,7 @@ int main(int argc, char** argv) {
                         {"max-minutes", fmt::format("{}", maxMinutes)}};
       rec = app::ReplayRun::record(std::move(header), playRecord);
     }
-    return play(contentDir, dataDir, fresh, seed, fps, services, scene, modeName, level, levels, maxMinutes,
-                rec.get());
+    return play(contentDir, dataDir, fresh, seed, fps, services, std::move(request), modeName, rec.get());
   }
   if (*replayCmd) return replayTape(contentDir, replayFile, replayWindow, replayUntil, replayCheck, replayForce);
   if (*scenarioCmd) {

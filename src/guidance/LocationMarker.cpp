@@ -25,6 +25,7 @@ using platform::GameObject;
 void LocationMarker::reflect(platform::Reflector<LocationMarker>& r) {
   r.describe("On an objective: an icon in the HUD over its screen position, with the distance in metres.");
   r.field("mapTemplate", &LocationMarker::mapTemplate)
+      .instantiates()
       .field("offSet", &LocationMarker::offSet)
       .rule("mapTemplate is an Image with a UiRect whose first child has a Text", [](const LocationMarker& m, std::vector<platform::RuleFinding>& out) {
         const GameObject* t = m.mapTemplate.get();

@@ -90,6 +90,13 @@ void gameManager::reflect(platform::Reflector<gameManager>& r) {
       .op("Setting", &gameManager::Setting)
       .op("buttonClick", &gameManager::buttonClick)
       .op("OpenUrl", &gameManager::OpenUrl)
+      .checkArg([](const platform::Arg& a) -> std::string {
+        std::string scheme;
+        if (a.kind != platform::ArgKind::String || platform::Device::isWebAddress(a.s, scheme)) return {};
+        return scheme.empty() ? "OpenUrl: the link is not an http or https address, and would be refused"
+                              : fmt::format("OpenUrl: the link's scheme \"{}\" would be refused: only http and https open",
+                                            scheme);
+      })
       .op("OnLevelComplete", &gameManager::OnLevelComplete)
       .op("OnLevelFail", &gameManager::OnLevelFail)
       .op("OnRevivePopup", &gameManager::OnRevivePopup)

@@ -174,3 +174,37 @@ TEST(ScenarioRun, FreshResetsTheServiceSettingsToo) {
 }
 
 }  // namespace
+
+TEST(ScenarioParse, NumbersAStepCannotHoldAreRefusedWithTheLine) {
+  platform::Registry registry;
+  platform::register_platform(registry);
+  game::register_game(registry);
+  struct Case {
+    const char* step;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"wait 1e7", "a wait is limited to 1800 s"},
+      {"frames 3000000000", "3000000000 is out of range"},
+      {"frames 200000", "frames is limited to 108000"},
+      {"frames -1", "expected 0 or more frames"},
+      {"prefs set K 3000000000", "3000000000 is out of range"},
+      {"set AnimalController.mounted maybe", "is a switch: expected true or false, got 'maybe'"},
+      {"expect AnimalController.mounted == maybe", "is a switch: expected true or false, got 'maybe'"},
+  };
+  for (const Case& c : cases) {
+    app::ScenarioFile file;
+    std::string error;
+    EXPECT_FALSE(app::parseScenario("n.scn", std::string("start 09_StoryMode\n") + c.step + "\n", &registry, file,
+                                    error))
+        << c.step;
+    EXPECT_TRUE(error.starts_with("n.scn:2: ")) << error;
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+  }
+  app::ScenarioFile file;
+  std::string error;
+  EXPECT_TRUE(app::parseScenario("ok.scn", "wait 1800\nframes 108000\nprefs set K -2147483648\n"
+                                 "set AnimalController.mounted true\nexpect AnimalController.mounted == 0\n",
+                                 &registry, file, error))
+      << error;
+}

@@ -12,6 +12,7 @@ void EffectsContainer::reflect(platform::Reflector<EffectsContainer>& r) {
   r.instance(&EffectsContainer::instance)
       .help("Templates: copies come out where DroppedFx says")
       .field("DropedEffect", &EffectsContainer::DropedEffect)
+      .instantiates()
       .field("ConfettiEffect", &EffectsContainer::ConfettiEffect)
       .op("DroppedFx", &EffectsContainer::DroppedFx);
 }

@@ -67,6 +67,7 @@ struct FieldDesc {
   std::vector<FieldNote> notes;  // shown before the field, in order
   std::function<void*(void*)> access;  // owner (the exact class) to the field
   bool namesScene = false;  // a text names a scene (or alias), a whole number is a scene index
+  bool instantiates = false;  // the component copies the object it names, on its own
   void* locate(void* owner) const { return access(owner); }
 };
 
@@ -116,6 +117,9 @@ struct OpDesc {
   std::string_view enumType;
   const std::vector<std::string>* enumNames = nullptr;
   bool namesScene = false;  // the argument names a scene (text) or is a scene index (int)
+  // What is wrong with an argument written in content ("" when nothing): validation
+  // reports it where the event is written.
+  std::function<std::string(const Arg&)> argCheck;
   // Operations of two arguments are for code and tools (a scenario's `call`); scene
   // events write the two as a list, decoded by `several` and passed to `call`.
   ArgKind arg2 = ArgKind::None;
@@ -411,6 +415,19 @@ class Reflector {
       ops_->back().namesScene = true;
     else if (!lastOp_ && !fields_.empty())
       fields_.back().namesScene = true;
+    return *this;
+  }
+
+  // A check of the argument content binds to the operation registered just before.
+  Reflector& checkArg(std::function<std::string(const Arg&)> check) {
+    if (lastOp_ && ops_ && !ops_->empty()) ops_->back().argCheck = std::move(check);
+    return *this;
+  }
+
+  // Marks the object field registered just before as one the component copies by
+  // itself: validation reports templates that would copy each other for ever.
+  Reflector& instantiates() {
+    if (!lastOp_ && !fields_.empty()) fields_.back().instantiates = true;
     return *this;
   }
 

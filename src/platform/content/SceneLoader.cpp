@@ -1,6 +1,7 @@
 #include "platform/content/SceneLoader.h"
 
 #include "platform/content/SceneModel.h"
+#include "platform/content/Validate.h"
 #include "platform/core/Log.h"
 
 #include <fmt/core.h>
@@ -20,7 +21,10 @@ Finding missingFile(const std::string& file) {
 }  // namespace
 
 ContentSceneSource::ContentSceneSource(std::filesystem::path contentDir, const Registry& registry)
-    : dir_(std::move(contentDir)), registry_(registry), cache_(std::make_unique<content::FileCache>()) {
+    : dir_(std::move(contentDir)),
+      registry_(registry),
+      cache_(std::make_unique<content::FileCache>()),
+      rulesFromFolder_(true) {
   catalogue_ = loadCatalogue(dir_, catalogueFindings_);
   content::inferSceneFacts(catalogue_, cachedFiles(*cache_, dir_), registry_, catalogueFindings_);
   for (const Finding& f : catalogueFindings_) log::error(f.toString());
@@ -71,9 +75,26 @@ std::unique_ptr<SceneBuild> ContentSceneSource::prepare(int index) {
     res = content::checkScene(*parsed, cachedFiles(*cache_, dir_), registry_, catalogue_);
   else
     res.findings.push_back(missingFile(entry.file));
+  refusal_.clear();
+  if (!hasErrors(res.findings) && res.plan && rulesFromFolder_) {
+    if (!ruleErrors_) {
+      ruleErrors_.emplace();
+      for (Finding& f : validate(dir_, registry_))
+        if (f.isError()) ruleErrors_->push_back(std::move(f));
+    }
+    for (const Finding& f : *ruleErrors_)
+      for (const auto& file : res.plan->files)
+        if (file && file->file == f.file) {
+          res.findings.push_back(f);
+          break;
+        }
+  }
   if (hasErrors(res.findings) || !res.plan) {
     for (const Finding& f : res.findings) log::error(f.toString());
-    log::errorf("Scene '{}' ({}) not loaded: {} error(s)", entry.name, entry.file, res.findings.size());
+    std::size_t errors = 0;
+    for (const Finding& f : res.findings) errors += f.isError() ? 1u : 0u;
+    log::errorf("Scene '{}' ({}) not loaded: {} error(s)", entry.name, entry.file, errors);
+    refusal_ = std::move(res.findings);
     return nullptr;
   }
   return content::makeBuild(std::move(res.plan), registry_);

@@ -13,6 +13,7 @@
 #include "platform/core/World.h"
 
 #include <filesystem>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,6 +46,8 @@ class ContentSceneSource final : public SceneSource, public CatalogueSource {
 
   // Every error of one scene (and the asset files it sees), without building it.
   std::vector<Finding> check(int index);
+  // The findings that kept the last scene refused by prepare() from loading.
+  const std::vector<Finding>& refusal() const { return refusal_; }
 
   const Catalogue& catalogue() const override { return catalogue_; }
   const std::vector<Finding>& catalogueFindings() const { return catalogueFindings_; }
@@ -58,6 +61,12 @@ class ContentSceneSource final : public SceneSource, public CatalogueSource {
   Catalogue catalogue_;
   std::vector<Finding> catalogueFindings_;
   std::unique_ptr<content::FileCache> cache_;
+  std::vector<Finding> refusal_;
+  // What the content rules find (the checks of `validate` beyond a scene's own form),
+  // run once over the folder on the first load: a scene with any such error is refused.
+  // Only for a catalogue read from the folder; one handed in lists scenes made in code.
+  bool rulesFromFolder_ = false;
+  std::optional<std::vector<Finding>> ruleErrors_;
 };
 
 // Checks a scene file (relative to contentDir) and the asset files it sees.

@@ -94,6 +94,18 @@ bool readFloats(const Value& v, float* out, std::size_t n) {
   return true;
 }
 
+// Why an array is not n floats: its shape, or the first element out of a float's range.
+std::string floatsProblem(const Value& v, std::size_t n, std::string_view shape) {
+  if (v.isArray() && v.size() == n)
+    for (std::size_t i = 0; i < n; ++i) {
+      float ignored = 0.0f;
+      if (readFloat(v[i], ignored) == Num::Range)
+        return fmt::format("{}: element {} ({}) is out of range for a number of the game", shape, i,
+                           v[i].asDouble());
+    }
+  return fmt::format("expected {}, got {}", shape, jsonKind(v));
+}
+
 int hexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -475,7 +487,7 @@ void Walker::readAsset(std::size_t index, Asset* dst) {
   auto vec2 = [&](const Value& v, Vec2* out) {
     float f[2];
     if (!readFloats(v, f, 2)) {
-      error(fmt::format("expected [x, y], got {}", jsonKind(v)));
+      error(floatsProblem(v, 2, "[x, y]"));
       return;
     }
     if (out) *out = Vec2(f[0], f[1]);
@@ -653,7 +665,7 @@ void Walker::indexObject(const Value& o, int parent, const Catalogue& catalogue)
     if (readFloats(v, f, 3))
       out = Vec3(f[0], f[1], f[2]);
     else
-      error(fmt::format("expected [x, y, z], got {}", jsonKind(v)));
+      error(floatsProblem(v, 3, "[x, y, z]"));
   };
   for (const Member& itm : o.members()) {
     const std::string_view key = itm.key;
@@ -890,7 +902,7 @@ void Walker::decode(const TypeDesc& t, const Value& v, void* dst) {
       const std::size_t n = t.kind == FieldKind::Vector2 ? 2 : 3;
       float f[3] = {0.0f, 0.0f, 0.0f};
       if (!readFloats(v, f, n)) {
-        error(fmt::format("expected {}, got {}", n == 2 ? "[x, y]" : "[x, y, z]", jsonKind(v)));
+        error(floatsProblem(v, n, n == 2 ? "[x, y]" : "[x, y, z]"));
         return;
       }
       if (dst && n == 2) *static_cast<Vec2*>(dst) = Vec2(f[0], f[1]);

@@ -1,11 +1,13 @@
 #include "platform/content/Validate.h"
 
+#include "platform/content/SceneLoader.h"
 #include "platform/content/SceneModel.h"
 #include "platform/content/Suggest.h"
 
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -190,8 +192,10 @@ void checkSceneNames(const CheckedScene& s, const Registry& registry, const Cata
       const auto& targets = static_cast<const Event*>(at)->targets;
       for (std::size_t i = 0; i < targets.size(); ++i) {
         const EventTarget& e = targets[i];
-        if (!e.op || !e.op->namesScene || e.dynamic) continue;
+        if (!e.op || e.dynamic) continue;
         const std::string where = fmt::format("{}[{}].arg", f.name, i);
+        if (e.op->argCheck) report(where, e.op->argCheck(e.arg));
+        if (!e.op->namesScene) continue;
         if (e.arg.kind == ArgKind::String) report(where, checkName(e.arg.s));
         if (e.arg.kind == ArgKind::Int) report(where, checkIndex(e.arg.i));
         // Of two arguments, written as a list, the scene is the first.
@@ -203,6 +207,60 @@ void checkSceneNames(const CheckedScene& s, const Registry& registry, const Cata
       }
     }
   });
+}
+
+// A template whose components copy templates that lead back to it copies itself for
+// ever: each copy starts and makes the next within one frame.
+void checkTemplateCycles(const CheckedScene& s, const Registry& registry, std::vector<Finding>& out) {
+  const GameObject* holder = s.world->find(kTemplatesRoot);
+  if (!holder) return;
+  auto templateOf = [holder](const GameObject* o) -> const GameObject* {
+    for (; o && o->parent(); o = o->parent())
+      if (o->parent() == holder) return o;
+    return nullptr;
+  };
+  struct Edge {
+    const GameObject* to;
+    const Component* by;
+    std::string field;
+    std::string typeName;
+  };
+  std::map<const GameObject*, std::vector<Edge>> edges;
+  s.world->forEachComponent([&](Component& c) {
+    const GameObject* from = templateOf(&c.gameObject());
+    const ComponentType* type = from ? registry.typeOfComponent(c) : nullptr;
+    if (!type) return;
+    void* self = type->self(&c);
+    for (const FieldDesc& f : type->fields) {
+      if (!f.instantiates || !f.type || !f.type->refObject) continue;
+      if (const GameObject* to = templateOf(f.type->refObject(f.locate(self))))
+        edges[from].push_back(Edge{to, &c, f.name, type->name});
+    }
+  });
+  // Depth-first from each template; a template met again on the current way is a cycle,
+  // reported once at the edge that closes it.
+  std::map<const GameObject*, int> state;  // 1: on the way, 2: done
+  std::vector<const GameObject*> way;
+  std::function<void(const GameObject*)> visit = [&](const GameObject* t) {
+    state[t] = 1;
+    way.push_back(t);
+    for (const Edge& e : edges[t]) {
+      if (state[e.to] == 1) {
+        std::string chain;
+        for (auto it = std::find(way.begin(), way.end(), e.to); it != way.end(); ++it) chain += (*it)->name() + " -> ";
+        chain += e.to->name();
+        out.push_back(s.place(&e.by->gameObject(), e.by, e.field,
+                              fmt::format("{}.{}: templates copy each other for ever ({})", e.typeName, e.field, chain),
+                              Finding::Severity::Error));
+      } else if (state[e.to] == 0) {
+        visit(e.to);
+      }
+    }
+    way.pop_back();
+    state[t] = 2;
+  };
+  for (const auto& [t, list] : edges)
+    if (state[t] == 0) visit(t);
 }
 
 }  // namespace
@@ -254,6 +312,7 @@ std::vector<Finding> validate(const std::filesystem::path& contentDir, const Reg
     s.build(registry);
     runTypeRules(s, registry, out);
     checkSceneNames(s, registry, catalogue, out);
+    checkTemplateCycles(s, registry, out);
     for (const SceneRule& rule : registry.sceneRules()) {
       std::vector<SceneFinding> found;
       rule.check(*s.world, found);

@@ -327,18 +327,37 @@ std::size_t World::runningCount(RunList list) const {
 }
 
 void World::runStartPhase() {
-  // Components queued by an onStart are appended and run in this same pass, after
-  // everything queued before them.
-  for (std::size_t i = 0; i < startQueue_.size(); ++i) {
-    Component* c = startQueue_[i];
-    if (!c) continue;
-    startQueue_[i] = nullptr;
-    c->startQueued_ = false;
-    c->setStartSlot(Component::kNoStartSlot);
-    if (c->started_ || !c->enableNotified_ || c->object_->noMoreCalls_) continue;
-    c->started_ = true;
-    c->onStart();
-    if (c->enableNotified_) addRunning(*c);
+  // One pass over the queue: a round is what was queued before it began, and the
+  // components a round's onStart queues are appended for the next.
+  std::size_t i = 0;
+  for (int round = 0; i < startQueue_.size(); ++round) {
+    if (round == kMaxStartRounds) {
+      const Component* first = startQueue_[i];
+      std::string what = first ? first->gameObject().path() : std::string("(destroyed)");
+      fault_ = fmt::format("objects kept creating objects that start at once ({} rounds in one frame, the last at "
+                           "'{}'); the content copies itself for ever",
+                           kMaxStartRounds, what);
+      log::error(fault_);
+      for (; i < startQueue_.size(); ++i) {
+        if (Component* c = startQueue_[i]) {
+          c->startQueued_ = false;
+          c->setStartSlot(Component::kNoStartSlot);
+        }
+      }
+      startQueue_.clear();
+      return;
+    }
+    for (const std::size_t end = startQueue_.size(); i < end; ++i) {
+      Component* c = startQueue_[i];
+      if (!c) continue;
+      startQueue_[i] = nullptr;
+      c->startQueued_ = false;
+      c->setStartSlot(Component::kNoStartSlot);
+      if (c->started_ || !c->enableNotified_ || c->object_->noMoreCalls_) continue;
+      c->started_ = true;
+      c->onStart();
+      if (c->enableNotified_) addRunning(*c);
+    }
   }
   startQueue_.clear();
 }

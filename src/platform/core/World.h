@@ -230,6 +230,13 @@ class World {
   void addObserver(WorldObserver* observer);
   void removeObserver(WorldObserver* observer);
 
+  // Starts that make objects which start in the same phase may chain; past this many
+  // rounds in one phase the content is copying itself for ever (a template that makes
+  // itself): the starts still queued are dropped, one error is logged and fault() says so.
+  static constexpr int kMaxStartRounds = 1000;
+  // Why the world cannot go on as the content meant ("" while it can); a run ends on it.
+  const std::string& fault() const { return fault_; }
+
   // Per-frame dispatch lists; exposed for engine layers that iterate them.
   std::size_t runningCount(RunList list) const;
   bool inFrame() const { return inFrame_; }
@@ -292,6 +299,7 @@ class World {
   // Raw: a queued component clears its own entry when it dies (see forgetStart), so
   // the queue makes no handle anchor for every new component.
   std::vector<Component*> startQueue_;
+  std::string fault_;
   std::vector<Ref<Object>> destroyQueue_;
   std::vector<std::pair<std::type_index, std::unique_ptr<System>>> systems_;
   std::vector<System*> systemList_;

@@ -34,7 +34,7 @@ std::string lower(std::string_view s) {
 // nothing that a shell, a log or a browser could read as something else (spaces,
 // control characters, raw non-ASCII bytes). `scheme` receives the scheme when the link
 // has a well-formed one, so the refusal can name it without echoing the link.
-bool isWebAddress(std::string_view url, std::string& scheme) {
+bool webAddress(std::string_view url, std::string& scheme) {
   scheme.clear();
   const auto colon = url.find(':');
   if (colon == std::string_view::npos || colon == 0 || colon > 32) return false;
@@ -90,6 +90,8 @@ void Device::setPingLatency(std::optional<double> seconds) {
   if (seconds && !(std::isfinite(*seconds) && *seconds >= 0.0)) seconds = 0.0;
   pingLatency_ = seconds;
 }
+
+bool Device::isWebAddress(std::string_view url, std::string& scheme) { return webAddress(url, scheme); }
 
 bool Device::openUrl(std::string_view url) {
   std::string scheme;

@@ -66,6 +66,9 @@ class Device final : public System {
   // Opens only http and https addresses; anything else is refused with a log line.
   // Returns whether the link was opened.
   bool openUrl(std::string_view url);
+  // Whether openUrl() would open the link; `scheme` gets its scheme when it has a
+  // well-formed one (for a refusal that names it without echoing the link).
+  static bool isWebAddress(std::string_view url, std::string& scheme);
   const std::vector<std::string>& openedUrls() const { return opened_; }
 
   void vibrate();

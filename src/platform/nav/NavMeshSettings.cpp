@@ -2,6 +2,8 @@
 
 #include "platform/content/Registry.h"
 
+#include <fmt/format.h>
+
 namespace platform {
 
 void NavMeshSettings::reflect(Reflector<NavMeshSettings>& r) {
@@ -11,7 +13,18 @@ void NavMeshSettings::reflect(Reflector<NavMeshSettings>& r) {
       .field("maxClimb", &NavMeshSettings::maxClimb)
       .field("maxSlope", &NavMeshSettings::maxSlope)
       .field("cellSize", &NavMeshSettings::cellSize)
-      .field("cellHeight", &NavMeshSettings::cellHeight);
+      .field("cellHeight", &NavMeshSettings::cellHeight)
+      .rule("cellSize and cellHeight are above 0, agentHeight and agentRadius are not negative",
+            [](const NavMeshSettings& n, std::vector<RuleFinding>& out) {
+              // A cell of no size divides the scene into endless cells: the mesh build fails.
+              if (!(n.cellSize > 0.0f)) out.push_back({"cellSize", fmt::format("must be above 0, got {}", n.cellSize)});
+              if (!(n.cellHeight > 0.0f))
+                out.push_back({"cellHeight", fmt::format("must be above 0, got {}", n.cellHeight)});
+              if (!(n.agentHeight >= 0.0f))
+                out.push_back({"agentHeight", fmt::format("must not be negative, got {}", n.agentHeight)});
+              if (!(n.agentRadius >= 0.0f))
+                out.push_back({"agentRadius", fmt::format("must not be negative, got {}", n.agentRadius)});
+            });
 }
 
 nav::NavSettings NavMeshSettings::buildSettings() const {

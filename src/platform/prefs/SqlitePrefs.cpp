@@ -517,7 +517,13 @@ struct SqlitePrefs::Impl {
   }
 
   ~Impl() {
-    if (db && failing) retry();
+    if (db && failing) {
+      retry();
+      // The last chance to keep them: say so rather than lose them without a word.
+      if (failing)
+        log::warningf("prefs: {} kept change(s) to store {} could not be written and are lost", pending.size(),
+                      name());
+    }
     closeDb();
   }
   Impl(const Impl&) = delete;

@@ -2,6 +2,7 @@
 // their findings are placed.
 #include "TestSupport.h"
 
+#include "platform/content/SceneLoader.h"
 #include "platform/content/Validate.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,63 @@ TEST(ValidateRules, TwoArgumentOperationsTakeAListInSceneEvents) {
   EXPECT_EQ(joinLines(validate(content.dir(), rulesRegistry())),
             "error: scenes/A.json:2:72: /objects/0/components/0/onOpen/0/arg: Travel takes 2 arguments, written as a "
             "list [...] of a string, a number, got a string\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Copies the object it names when it starts, as a marker copies its template.
+class Spawner : public Behaviour {
+ public:
+  Ref<GameObject> copyOf;
+  static void reflect(Reflector<Spawner>& r) {
+    r.describe("Copies an object.").field("copyOf", &Spawner::copyOf).instantiates();
+  }
+};
+
+TEST(ValidateRules, TemplatesThatCopyEachOtherForEverAreErrorsAtTheField) {
+  Registry registry;
+  registerTypes(registry);
+  registry.add<Spawner>("Spawner");
+  TempContent content;
+  content.write("catalogue.json", R"({"scenes": [{"name": "A", "file": "scenes/A.json"}]})");
+  content.write("scenes/A.json", R"({"objects": [{"name": "Start", "components": [{"type": "Spawner", "copyOf": "#self"}]}],
+  "templates": [
+    {"id": "self", "name": "Self", "components": [{"type": "Spawner", "copyOf": "#self"}]},
+    {"id": "ping", "name": "Ping", "children": [{"name": "Inner", "components": [{"type": "Spawner", "copyOf": "#pong"}]}]},
+    {"id": "pong", "name": "Pong", "components": [{"type": "Spawner", "copyOf": "#ping"}]},
+    {"id": "leaf", "name": "Leaf", "components": [{"type": "Spawner", "copyOf": "#end"}]},
+    {"id": "end", "name": "End"}]})");
+  const std::string lines = joinLines(validate(content.dir(), registry));
+  EXPECT_NE(lines.find("error: scenes/A.json:3:81: /templates/0/components/0/copyOf (__Templates/Self): "
+                       "Spawner.copyOf: templates copy each other for ever (Self -> Self)"),
+            std::string::npos)
+      << lines;
+  EXPECT_NE(lines.find("templates copy each other for ever (Ping -> Pong -> Ping)"), std::string::npos) << lines;
+  EXPECT_EQ(lines.find("Leaf"), std::string::npos) << lines;
+  EXPECT_EQ(lines.find("(Start)"), std::string::npos) << lines;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ValidateRules, TheLoaderRefusesASceneWithTheErrorsValidateFinds) {
+  TempContent content;
+  content.write("catalogue.json", R"({"scenes": [{"name": "A", "file": "scenes/A.json"},
+                                                  {"name": "B", "file": "scenes/B.json"}]})");
+  content.write("scenes/A.json", R"({"objects": [{"name": "Lamp", "components": [{"type": "Label", "text": "on"}]}]})");
+  content.write("scenes/B.json", R"({"objects": [{"name": "Chair"}]})");
+  std::string expected;
+  for (const Finding& f : validate(content.dir(), rulesRegistry()))
+    if (f.isError()) expected += f.toString() + "\n";
+  ASSERT_NE(expected.find("a lamp"), std::string::npos) << expected;
+  ContentSceneSource source(content.dir(), rulesRegistry());
+  EXPECT_EQ(source.prepare(0), nullptr);
+  EXPECT_EQ(joinLines(source.refusal()), expected);
+  EXPECT_NE(source.prepare(1), nullptr);  // the other scene has nothing wrong
+  EXPECT_TRUE(source.refusal().empty());
 }
 
 }  // namespace

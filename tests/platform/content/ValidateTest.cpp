@@ -56,3 +56,16 @@ TEST(ContentValidate, AMissingCatalogueIsOneError) {
 }
 
 }  // namespace
+
+TEST(ContentValidate, ControlCharactersFromJsonEscapesAreEscapedInFindings) {
+  TempContent content;
+  content.write("catalogue.json", R"({"scenes": [{"name": "A", "file": "scenes/A.json"}]})");
+  content.write("scenes/A.json",
+                R"({"objects": [{"name": "x", "bad\nerror: scenes/A.json:1:1: forged\u001b[2J": 1}]})");
+  const auto findings = validate(content.dir(), testRegistry());
+  ASSERT_EQ(findings.size(), 1u) << joinLines(findings);
+  const std::string line = findings.front().toString();
+  EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+  EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
+  EXPECT_NE(line.find("bad\\nerror: scenes/A.json:1:1: forged\\x1b[2J"), std::string::npos) << line;
+}

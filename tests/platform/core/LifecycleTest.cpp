@@ -304,3 +304,33 @@ TEST(Lifecycle, ReparentingUnderInactiveParentDeactivates) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each start makes an object whose recorder does the same: content copying itself.
+void spawnOnStart(World& world, fixtures::Journal& j, int& made) {
+  GameObject* o = world.createObject("copy");
+  Recorder* r = fixtures::addRecorder(o, j, "copy");
+  r->whenStarted = [&world, &j, &made](Recorder&) {
+    ++made;
+    spawnOnStart(world, j, made);
+  };
+}
+
+TEST(Lifecycle, AStartPhaseThatKeepsMakingStartersStopsWithOneErrorAndAFault) {
+  World1 w;
+  int made = 0;
+  log::clear();
+  spawnOnStart(w.world, w.j, made);
+  EXPECT_TRUE(w.world.fault().empty());
+  w.world.step();  // returns: game time goes on
+  EXPECT_EQ(made, World::kMaxStartRounds);
+  EXPECT_NE(w.world.fault().find("kept creating objects"), std::string::npos);
+  std::size_t errors = 0;
+  for (const auto& l : log::lines()) errors += l.level == LogLevel::Error;
+  EXPECT_EQ(errors, 1u);
+  w.world.step();
+  EXPECT_EQ(made, World::kMaxStartRounds);  // the dropped starts do not come back
+}
+
+}  // namespace
