@@ -1,4 +1,5 @@
 #include "horse-game/LevelMap.h"
+#include "horse-game/AsleepScene.h"
 
 // GCC 12 at -O3 reports a std::string append inlined here as an overlapping memcpy of
 // 2^63 bytes (-Wrestrict); it is a known false positive of that version.
@@ -179,12 +180,7 @@ bool drawLevelMap(const SessionSettings& settings, const MapRequest& request, st
     return false;
   }
   platform::World world;
-  world.setRegistry(&session.registry());
-  {
-    platform::World::Assembly assembly(world);
-    build->build(world);
-    assembly.cancel();
-  }
+  buildAsleep(world, session.registry(), *build);
   auto& nav = world.system<platform::NavSystem>();
   nav.build();
 

@@ -26,6 +26,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace app {
 
@@ -66,6 +67,11 @@ ScriptedPlayer::ScriptedPlayer(Session& session)
 
 ScriptedPlayer::~ScriptedPlayer() = default;
 
+void ScriptedPlayer::setPace(PlayerPace pace, std::uint64_t seed) {
+  pace_ = pace;
+  paceRandom_.setSeed(seed);
+}
+
 void ScriptedPlayer::walkMenus(const MenuPlan& plan) { menus_ = std::make_unique<MenuWalker>(session_, plan); }
 
 double ScriptedPlayer::readingTime(std::string_view text) {
@@ -85,7 +91,8 @@ bool ScriptedPlayer::chatsDone(double now) {
     }
     if (!shown) return false;
     const auto* text = shown->getComponent<platform::Text>();
-    if (now - readingSince_ >= readingTime(text ? text->text : std::string_view{}) && now >= nextSpace_) {
+    if (now - readingSince_ >= readingTime(text ? text->text : std::string_view{}) * readingFactor() &&
+        now >= nextSpace_) {
       world().system<platform::InputSystem>().driver().press("Space");
       nextSpace_ = now + 0.5;
     }
@@ -176,11 +183,11 @@ void ScriptedPlayer::steerTowards(GameObject& mover, const Vec3& target) {
   if (length < 1e-4f) return;
   dir /= length;
   if (auto* horse = mover.getComponent<platform::AnimalController>(); horse && horse->takesInput()) {
-    horse->steerTowards(next, true, 0.2f);
+    horse->steerTowards(next, !walk_, 0.2f);
     return;
   }
   const float dt = world().time().deltaTime;
-  const float step = std::min(length, rideSpeed * dt);
+  const float step = std::min(length, rideSpeed * (walk_ ? 0.4f : 1.0f) * dt);
   mover.transform().setRotation(platform::math::lookRotation(dir));
   if (auto* cc = mover.getComponent<platform::CharacterController>())
     cc->move(dir * step + Vec3(0.0f, -9.8f * dt * dt * 10.0f, 0.0f));
@@ -189,8 +196,9 @@ void ScriptedPlayer::steerTowards(GameObject& mover, const Vec3& target) {
 }
 
 void ScriptedPlayer::update() {
-  if (shop_.update()) return;
   gameManager* gm = gameManager::instance.get();
+  // The shops are menu screens: a gameplay scene has none, so the search is skipped there.
+  if (!gm && shop_.update()) return;
   if (menus_) menus_->update();
   if (!gm) return;
   if (manager_.get() != gm) {
@@ -217,7 +225,7 @@ void ScriptedPlayer::update() {
       // The story is read before OK, as it types.
       const auto level = static_cast<std::size_t>(std::max(gm->LevelNumber, 0));
       const std::string_view story = level < gm->StoryTxt.size() ? std::string_view(gm->StoryTxt[level]) : "";
-      if (now - managerSince_ < readingTime(story)) return;
+      if (now - managerSince_ < readingTime(story) * readingFactor()) return;
       if (!clickIn(gm->Story.get(), "OK")) gm->OK_Objective();
       return;
     }
@@ -231,6 +239,9 @@ void ScriptedPlayer::update() {
   GameObject* me = rider();
   if (!me) return;
   strikeWithinReach(world(), *me);
+  const bool hesitant = pace_ == PlayerPace::Hesitant;
+  walk_ = false;
+  if (hesitant && holding(now)) return;
   if (hunter_.update(*me, [&](const Vec3& target) { steerTowards(*me, target); })) return;
   GameObject* goal = objective();
   if (!goal) return;
@@ -239,12 +250,19 @@ void ScriptedPlayer::update() {
     path_.clear();
     noPathSince_ = -1.0;
     nearest_ = 1e30f;
+    if (hesitant) {
+      // A moment to take in the new objective before setting off.
+      holdUntil_ = now + static_cast<double>(paceRandom_.range(0.4f, 1.4f));
+      detourTaken_ = false;
+      detourUntil_ = -1.0;
+      return;
+    }
   }
   if (reached(*me, *goal)) {
     noPathSince_ = -1.0;
     return;
   }
-  steerTowards(*me, goal->transform().position());
+  steerTowards(*me, hesitant ? hesitantTarget(*me, *goal, now) : goal->transform().position());
   if (noPathSince_ < 0.0) return;
   // A goal off the mesh that the rider still closes in on (a creature in the air, say)
   // is not given up.
@@ -254,6 +272,54 @@ void ScriptedPlayer::update() {
     noPathSince_ = world().time().time;
   }
   if (world().time().time - noPathSince_ > kGiveUpSeconds && stuck_.empty()) stuck_ = noPath_;
+}
+
+bool ScriptedPlayer::holding(double now) {
+  if (now < holdUntil_) return true;
+  if (now >= nextStop_) {
+    nextStop_ = now + 1.0;
+    if (paceRandom_.value() < 0.05f) {
+      holdUntil_ = now + static_cast<double>(paceRandom_.range(1.0f, 2.5f));
+      return true;
+    }
+  }
+  return false;
+}
+
+Vec3 ScriptedPlayer::hesitantTarget(GameObject& me, GameObject& goal, double now) {
+  const Vec3 here = me.transform().position();
+  const Vec3 there = goal.transform().position();
+  const float distance = flatDistance(here, there);
+  if (now < detourUntil_) {
+    if (flatDistance(here, detour_) > 1.0f) return detour_;
+    detourUntil_ = now;  // reached the wrong place early: it notices at once
+  }
+  if (detourUntil_ >= 0.0 && now >= detourUntil_) {
+    // Noticed the mistake: a pause to look around, then back on the way.
+    detourUntil_ = -1.0;
+    holdUntil_ = now + 0.6;
+    path_.clear();
+  }
+  if (!detourTaken_ && distance > 15.0f && paceRandom_.value() < 0.004f) {
+    detourTaken_ = true;
+    const Vec3 ahead = glm::normalize(Vec3(there.x - here.x, 0.0f, there.z - here.z));
+    const float side = paceRandom_.value() < 0.5f ? -1.0f : 1.0f;
+    const float angle = glm::radians(paceRandom_.range(70.0f, 140.0f)) * side;
+    const Vec3 away(ahead.x * std::cos(angle) - ahead.z * std::sin(angle), 0.0f,
+                    ahead.x * std::sin(angle) + ahead.z * std::cos(angle));
+    Vec3 wrong = here + away * paceRandom_.range(6.0f, 10.0f);
+    auto& nav = world().system<platform::NavSystem>();
+    if (nav.hasMesh()) {
+      if (auto hit = nav.samplePosition(wrong, 4.0f)) wrong = hit->position;
+      else return there;  // nowhere to go astray here
+    }
+    detour_ = wrong;
+    detourUntil_ = now + static_cast<double>(paceRandom_.range(2.0f, 4.0f));
+    path_.clear();
+    return detour_;
+  }
+  walk_ = distance < 8.0f;  // the last stretch at a walk
+  return there;
 }
 
 bool ScriptedPlayer::rideTo(GameObject& target, double timeLimit) {

@@ -11,7 +11,9 @@
 #include "platform/core/Math.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/Random.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +31,13 @@ class Session;
 class MenuWalker;
 struct MenuPlan;
 class RewardScreens;
+
+// How the player plays. Direct rides straight at each objective. Hesitant is a slower,
+// unsure person: it reads longer, waits a moment before setting off for a new objective,
+// stops now and then, walks the last stretch to its goal, and sometimes takes a wrong
+// turn that it notices and rides back from. Its choices come from its own seed, so a
+// run plays the same for the same seed.
+enum class PlayerPace : std::uint8_t { Direct, Hesitant };
 
 class ScriptedPlayer {
  public:
@@ -48,6 +57,9 @@ class ScriptedPlayer {
 
   // The object being ridden (or walked) now; null when there is none.
   platform::GameObject* riderObject() { return rider(); }
+
+  void setPace(PlayerPace pace, std::uint64_t seed);
+  PlayerPace pace() const { return pace_; }
 
   // Why the player cannot reach its objective ("" while it can): the navigation mesh has
   // had no whole path there, and the rider has come no nearer, for kGiveUpSeconds.
@@ -69,6 +81,11 @@ class ScriptedPlayer {
   void steerTowards(platform::GameObject& mover, const platform::Vec3& target);
   // False while a chat is still being read or stepped.
   bool chatsDone(double now);
+  double readingFactor() const { return pace_ == PlayerPace::Hesitant ? 1.5 : 1.0; }
+  // The hesitant player's stops: true while it stands still this frame.
+  bool holding(double now);
+  // Where the hesitant player heads for now: the goal, or a wrong turn away from it.
+  platform::Vec3 hesitantTarget(platform::GameObject& me, platform::GameObject& goal, double now);
 
   Session& session_;
   ShopWalker shop_;
@@ -92,6 +109,14 @@ class ScriptedPlayer {
   platform::Vec3 reachEnd_{0.0f};  // where the mesh's path towards it ends        // the rider's nearest yet to the objective without a path
   std::string stuck_;
   Hunter hunter_;
+  PlayerPace pace_ = PlayerPace::Direct;
+  platform::Random paceRandom_;
+  bool walk_ = false;  // this frame's steering walks instead of running
+  double holdUntil_ = 0.0;
+  double nextStop_ = 0.0;
+  bool detourTaken_ = false;  // one wrong turn per objective at most
+  double detourUntil_ = -1.0;
+  platform::Vec3 detour_{0.0f};
   Remount remount_;
 };
 

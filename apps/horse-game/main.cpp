@@ -3,6 +3,7 @@
 #include "horse-game/MenuWalker.h"
 #include "horse-game/PlayOutput.h"
 #include "horse-game/LevelMap.h"
+#include "horse-game/Playtest.h"
 #include "horse-game/Reference.h"
 #include "horse-game/Replay.h"
 #include "horse-game/Scenario.h"
@@ -441,6 +442,36 @@ int main(int argc, char** argv) {
   mapCmd->add_flag("--no-ride", noRide, "Leave out the scripted player's ride");
   mapCmd->add_option("-o,--output", mapFile, "The SVG file (default: the standard output)");
 
+  auto* playtestCmd = cli.add_subcommand("playtest", "Play every level several times and print a table per level");
+  app::PlaytestOptions playtest;
+  std::string playtestMode;
+  playtestCmd->add_option("--mode", playtestMode, "Only this mode: free, story or equestrian")
+      ->check(CLI::IsMember({"free", "story", "equestrian"}));
+  playtestCmd->add_option("--level", playtest.level, "Only this level number of each mode")
+      ->check(CLI::Range(1, 1000));
+  playtestCmd->add_option("--runs", playtest.runs, "Runs a level, direct and hesitant in turn")
+      ->check(CLI::Range(1, 1000));
+  playtestCmd->add_option("--seed", playtest.seed, "Seed the runs' seeds are drawn from");
+  playtestCmd->add_option("--jobs", playtest.workers, "Worker processes at a time (default: one per core)")
+      ->check(CLI::Range(1, 256));
+  playtestCmd->add_option("--max-minutes", maxMinutes, "A run stops, unfinished, after this many minutes of play");
+  // One run as playtest plays it, in a process of its own: what playtest starts for each
+  // run, and how a designer watches one of its runs again.
+  auto* runCmd = cli.add_subcommand("playtest-run", "Play one run of a level as playtest does (--timeline: watch it)");
+  app::PlaytestJob job;
+  std::string runMode, pace = "direct";
+  double limit = 600.0;
+  bool timeline = false;
+  runCmd->add_option("--mode", runMode, "The mode: free, story, equestrian or its number")->required();
+  runCmd->add_option("--level", job.level, "The level number")->required()->check(CLI::Range(1, 1000));
+  runCmd->add_option("--run", job.run, "The run's number within its level, from 0")->check(CLI::Range(0, 100000));
+  runCmd->add_option("--pace", pace, "The player: direct or hesitant")->check(CLI::IsMember({"direct", "hesitant"}));
+  runCmd->add_option("--seed", job.seed, "The run's seed, as playtest lists it");
+  runCmd->add_option("--limit", limit, "Seconds of play before the run stops unfinished")->check(CLI::PositiveNumber);
+  runCmd->add_flag("--timeline", timeline, "Print what happens, as play does, before the result line");
+  std::vector<std::string> batch;  // RUN:PACE:SEED each
+  runCmd->add_option("--job", batch, "Play these runs of the level one after another (RUN:PACE:SEED)");
+
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -507,6 +538,42 @@ int main(int argc, char** argv) {
     return playInWindow(std::move(win), contentDir, winServices, winSize);
   }
 #endif
+  if (*playtestCmd) {
+    playtest.contentDir = contentDir;
+    if (cli.count("--content") > 0) playtest.command += " --content " + contentDir;
+    std::error_code ec;
+    playtest.program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) playtest.program = argv[0];
+    if (!playtestMode.empty()) playtest.modes = {kModes.at(playtestMode)};
+    if (playtestCmd->count("--max-minutes") > 0) playtest.limitSeconds = maxMinutes * 60.0;
+    return app::runPlaytest(playtest, std::cout, std::cerr);
+  }
+  if (*runCmd) {
+    if (const auto m = kModes.find(runMode); m != kModes.end()) {
+      job.mode = m->second;
+    } else if (runMode.empty() || runMode.size() > 3 || runMode.find_first_not_of("0123456789") != std::string::npos ||
+               (job.mode = std::stoi(runMode)) < 1) {
+      std::cerr << "horse-game playtest-run: --mode takes free, story, equestrian or a mode number, got '" << runMode
+                << "'\n";
+      return 2;
+    }
+    app::parsePace(pace, job.pace);
+    std::vector<app::PlaytestJob> jobs;
+    for (const std::string& entry : batch) {
+      app::PlaytestJob j = job;
+      if (!app::parseJob(entry, j)) {
+        std::cerr << "horse-game playtest-run: --job takes RUN:PACE:SEED, got '" << entry << "'\n";
+        return 2;
+      }
+      jobs.push_back(j);
+    }
+    if (jobs.empty()) jobs.push_back(job);
+    app::SessionSettings settings;
+    settings.contentDir = contentDir;
+    for (const app::PlaytestJob& j : jobs)
+      std::cout << app::encodeRun(app::playLevel(settings, j, limit, timeline ? &std::cout : nullptr)) << std::endl;
+    return 0;
+  }
   if (*validateCmd) return validateContent(validateDir.empty() ? contentDir : validateDir);
   if (*typesCmd) return types(typeName, markdown, typesFile);
   if (*mapCmd) return map(contentDir, mapScene, mapLevel, !noRide, mapFile);
