@@ -285,6 +285,10 @@ void PlayOutput::printText(const std::string& path, const Held& held) {
     heading("story: " + oneLine(held.value));
     return;
   }
+  // What no one can see is not worth a line: a countdown behind a hidden panel changes
+  // every second.
+  if (session_.hasWorld())
+    if (const GameObject* o = session_.world().find(path); o && !o->activeInHierarchy()) return;
   plain(held.line);
 }
 

@@ -183,6 +183,7 @@ class Runner {
   bool call(const Words& a, std::string& why);
   bool key(const Words& a, std::string& why);
   bool rideTo(const Words& a, std::string& why);
+  bool playLevel(const Words& a, std::string& why);
   bool walkTo(const Words& a, std::string& why);
   bool place(const Words& a, std::string& why);
   bool set(const Words& a, std::string& why);
@@ -299,6 +300,8 @@ constexpr Form kForms[] = {
      &Runner::call},
     {"key", "press|hold|release KEY", "the keyboard", &Runner::key},
     {"ride-to", "PATH", "the scripted player rides there (at most 120 s)", &Runner::rideTo},
+    {"play-level", "", "the scripted player plays the level under way until it is won or lost (at most 300 s)",
+     &Runner::playLevel},
     {"walk-to", "SCENE",
      "the scripted player presses on through the screens until SCENE is up (the mode stored, or story)",
      &Runner::walkTo},
@@ -1120,6 +1123,13 @@ bool Runner::rideTo(const Words& a, std::string& why) {
     return false;
   }
   return true;
+}
+
+bool Runner::playLevel(const Words&, std::string& why) {
+  if (!needWorld(why)) return false;
+  if (player_->playLevel(300.0)) return true;
+  why = "the level was neither won nor lost within 300 s";
+  return false;
 }
 
 bool Runner::walkTo(const Words& a, std::string& why) {

@@ -15,6 +15,7 @@
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
 #include "platform/nav/NavSystem.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/services/HorseRiderController.h"
@@ -45,6 +46,14 @@ float flatDistance(const Vec3& a, const Vec3& b) {
 // A target is reached when the rider stands in its trigger or close to it.
 bool reached(GameObject& riderObject, GameObject& target) {
   const Vec3 p = riderObject.transform().position();
+  if (auto* box = target.getComponent<platform::BoxCollider>()) {
+    // In the box's own frame, so that a turned gate counts only between its wings.
+    const Vec3 local = target.transform().inverseTransformPoint(p) - box->center;
+    const Vec3 scale = target.transform().lossyScale();
+    const float marginX = scale.x != 0.0f ? kReach / std::abs(scale.x) : 0.0f;
+    const float marginZ = scale.z != 0.0f ? kReach / std::abs(scale.z) : 0.0f;
+    return std::abs(local.x) < box->size.x * 0.5f - marginX && std::abs(local.z) < box->size.z * 0.5f - marginZ;
+  }
   if (auto* c = target.getComponent<platform::Collider>()) {
     const auto box = c->bounds();
     if (c->localShape().type == platform::physics::ShapeType::Sphere) {
@@ -155,6 +164,10 @@ void ScriptedPlayer::steerTowards(GameObject& mover, const Vec3& target) {
       flatDistance(path_.back(), target) > 0.5f) {
     const platform::nav::NavPath found = nav.hasMesh() ? nav.calculatePath(here, target) : platform::nav::NavPath{};
     path_ = found.corners;
+    // Straight on where the mesh allows it: a path through long thin polygons can bend
+    // round a far corner for nothing.
+    if (found.complete && path_.size() > 2)
+      if (auto hit = nav.mesh().raycast(here, target); hit && !hit->blocked) path_ = {here, target};
     // A rider off the mesh itself gets no path either: it rides straight, as without a mesh.
     const bool riderOnMesh = nav.hasMesh() && nav.samplePosition(here, 1.0f).has_value();
     if (riderOnMesh && !found.complete) {
@@ -232,6 +245,7 @@ void ScriptedPlayer::update() {
     if (clickIn(dialog(gameManager::kCompleteDialog), "Next")) return;
     if (clickIn(dialog(gameManager::kLastLevelDialog), "Next")) return;
     if (clickIn(dialog(gameManager::kFailDialog), "Retry")) return;
+    if (gm->gameStatus == GameStatus::GamePlaying && refill_.update(world())) return;
   }
   if (gm->gameStatus != GameStatus::GamePlaying) return;
   if (!chatsDone(now)) return;
@@ -243,6 +257,7 @@ void ScriptedPlayer::update() {
   walk_ = false;
   if (hesitant && holding(now)) return;
   if (hunter_.update(*me, [&](const Vec3& target) { steerTowards(*me, target); })) return;
+  if (cleanRound_.update(world(), *me, [&](const Vec3& target) { steerTowards(*me, target); })) return;
   GameObject* goal = objective();
   if (!goal) return;
   if (pathTarget_.get() != goal) {
@@ -333,6 +348,17 @@ bool ScriptedPlayer::rideTo(GameObject& target, double timeLimit) {
     if (reached(*me, *goal)) return true;
     steerTowards(*me, goal->transform().position());
     world().step();
+  }
+  return false;
+}
+
+bool ScriptedPlayer::playLevel(double timeLimit) {
+  const double end = world().time().realtime + timeLimit;
+  const int outcomes = levelsWon_ + levelsFailed_;
+  while (world().time().realtime < end) {
+    update();
+    world().step();
+    if (levelsWon_ + levelsFailed_ > outcomes) return true;
   }
   return false;
 }

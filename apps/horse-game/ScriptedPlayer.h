@@ -2,9 +2,12 @@
 // The built-in player of headless runs: it walks the screens before a level (see
 // MenuWalker), presses OK on the story panel, rides to the current objective along the
 // navigation path, reads each chat message before stepping on with Space and takes the
-// dialog buttons, until the level is won; then it goes on with the next level.
+// dialog buttons, and takes the video refill of the equestrian lives after a penalty
+// (LivesRefill), until the level is won; then it goes on with the next level.
 
+#include "horse-game/CleanRound.h"
 #include "horse-game/Hunter.h"
+#include "horse-game/LivesRefill.h"
 #include "horse-game/RiderPlay.h"
 #include "horse-game/ShopWalker.h"
 
@@ -54,6 +57,8 @@ class ScriptedPlayer {
   void update();
   // Steps the world until the rider is within reach of target; false after timeLimit.
   bool rideTo(platform::GameObject& target, double timeLimit);
+  // Plays the level under way until it is won or lost; false when neither within timeLimit.
+  bool playLevel(double timeLimit);
 
   // The object being ridden (or walked) now; null when there is none.
   platform::GameObject* riderObject() { return rider(); }
@@ -109,6 +114,8 @@ class ScriptedPlayer {
   platform::Vec3 reachEnd_{0.0f};  // where the mesh's path towards it ends        // the rider's nearest yet to the objective without a path
   std::string stuck_;
   Hunter hunter_;
+  LivesRefill refill_;
+  CleanRound cleanRound_;
   PlayerPace pace_ = PlayerPace::Direct;
   platform::Random paceRandom_;
   bool walk_ = false;  // this frame's steering walks instead of running

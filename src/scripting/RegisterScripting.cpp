@@ -15,6 +15,7 @@
 #include "scripting/triggers/AutoLevelComplete.h"
 #include "scripting/triggers/AutoTaskUpdate.h"
 #include "scripting/triggers/TaskOnTrigger.h"
+#include "scripting/triggers/TriggerEvent.h"
 
 namespace game {
 
@@ -31,6 +32,7 @@ void register_scripting(platform::Registry& registry) {
   registry.add<AutoTaskUpdate>("AutoTaskUpdate");
   registry.add<TaskOnTrigger>("TaskOnTrigger");
   registry.add<AutoLevelComplete>("AutoLevelComplete");
+  registry.add<TriggerEvent>("TriggerEvent");
   registry.add<DialogueControllers>("DialogueControllers");
   registry.add<CurrentText>("CurrentText");
   registry.add<TextTyper>("TextTyper");

@@ -84,19 +84,26 @@ app::SessionSettings settings() {
 }
 
 TEST(LevelMap, EachGameplaySceneDrawsItsLevelsAndTheRideThroughThem) {
-  // Free ride has ten levels, the story missions four, the equestrian mode three; the
-  // farm's trail of level 3 has three checkpoints, the free ride's survey four more.
-  // The areas creatures keep to: the free ride's drones, the story missions' wolves.
+  // Free ride has ten levels, the story missions four, the equestrian mode ten courses of
+  // its own; the farm's trail of level 3 has three checkpoints, the free ride's survey four
+  // more, and every equestrian course but the dressage test is a chain of gates. The areas
+  // creatures keep to: the free ride's drones, the story missions' wolves.
   struct Scene {
     std::string name;
     std::size_t levels;
     std::size_t checkpoints;
     const char* area;
+    const char* zone;
+    const char* checkpoint;
   };
-  const std::vector<Scene> scenes{{"08_GamePlay", 10u, 7u, "<title>Drone1: flies</title>"},
-                                  {"09_StoryMode", 4u, 3u, "<title>Wolf1: wanders</title>"},
-                                  {"10_EquestrainMode", 3u, 3u, nullptr}};
-  for (const auto& [scene, levels, checkpoints, area] : scenes) {
+  const char* farmZone = "<title>Levels/Level1/RideToTheBarn/BarnZone</title>";
+  const char* farmCheckpoint = "<title>checkpoint 2: Levels/Level3/Trail/TrailPoints/Point1 (task 1)</title>";
+  const std::vector<Scene> scenes{
+      {"08_GamePlay", 10u, 7u, "<title>Drone1: flies</title>", farmZone, farmCheckpoint},
+      {"09_StoryMode", 4u, 3u, "<title>Wolf1: wanders</title>", farmZone, farmCheckpoint},
+      {"10_EquestrainMode", 10u, 56u, nullptr, "<title>Courses/Level6/MarkerA/LetterA</title>",
+       "<title>checkpoint 2: Courses/Level1/Gates/Gates/Point1 (task 2)</title>"}};
+  for (const auto& [scene, levels, checkpoints, area, zone, checkpoint] : scenes) {
     SCOPED_TRACE(scene);
     std::string svg, error;
     ASSERT_TRUE(app::drawLevelMap(settings(), {scene}, svg, error)) << error;
@@ -109,10 +116,9 @@ TEST(LevelMap, EachGameplaySceneDrawsItsLevelsAndTheRideThroughThem) {
     EXPECT_EQ(count(svg, "class=\"checkpoint\""), checkpoints);
     EXPECT_EQ(count(svg, "class=\"start\""), levels);
     EXPECT_NE(svg.find("<title>Barn</title>"), std::string::npos) << "a solid collider";
-    EXPECT_NE(svg.find("<title>Levels/Level1/RideToTheBarn/BarnZone</title>"), std::string::npos) << "a zone";
+    EXPECT_NE(svg.find(zone), std::string::npos) << "a zone";
     EXPECT_EQ(svg.find("Reward/Bar"), std::string::npos) << "the reward bar's zones are widgets, not land";
-    EXPECT_NE(svg.find("<title>checkpoint 2: Levels/Level3/Trail/TrailPoints/Point1 (task 1)</title>"),
-              std::string::npos);
+    EXPECT_NE(svg.find(checkpoint), std::string::npos);
     if (area) {
       EXPECT_NE(svg.find(area), std::string::npos) << area;
     }

@@ -23,7 +23,7 @@ namespace {
 // Types whose scene is still being written. Remove a name once a bundled scene uses it
 // (the test says so); the list ends empty.
 const std::set<std::string> kWaitingForAScene = {
-    "AutoSkinnedMesh", "Collider", "TimeCount", "TimeHandler",
+    "AutoSkinnedMesh",
     "stateMachine", "stateMachineAudio", "stateMachineBehavior",
 };
 

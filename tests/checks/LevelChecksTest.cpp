@@ -80,6 +80,9 @@ struct Case {
   // A fault of the shared farm is found once per gameplay scene whose counts in the
   // message differ (the free ride has more checkpoints than the others).
   std::size_t findings = 1;
+  // A slip in the shared farm that each mode's own zones feel too: a finding per file and
+  // count (`findings` aside), all with the message, one of them naming the object.
+  bool everyFile = false;
 };
 
 TEST(LevelChecks, BundledContentIsClean) { EXPECT_EQ(lines(platform::validate(HG_CONTENT_DIR, gameRegistry())), ""); }
@@ -107,8 +110,7 @@ TEST(LevelChecks, EachBrokenCopyGivesOneFindingNamingTheObject) {
       {"the tag the checkpoints wait for is misspelt on the horse's probe",
        {{kFarm, R"("tag": "Finish", "position": [0, 1, 0])", R"("tag": "Finsh", "position": [0, 1, 0])"}},
        "(Levels/Level3/Trail/TrailPoints/Point0)",
-       "CheckTriggers waits for a collider tagged 'Finish', but no collider in the scene carries that tag",
-       2},
+       "waits for a collider tagged 'Finish', but no collider in the scene carries that tag", 0, true},
       {"a checkpoint without the chain's tag",
        {{kFarm, R"("id": "cp1", "name": "Point1", "tag": "CP")", R"("id": "cp1", "name": "Point1", "tag": "Cp")"}},
        "(Levels/Level3/Trail/TrailPoints/Point1)",
@@ -122,9 +124,10 @@ TEST(LevelChecks, EachBrokenCopyGivesOneFindingNamingTheObject) {
        "(Levels/Level1/RideToTheBarn/BarnZone)",
        "the BoxCollider of 'BarnZone' is not a trigger"},
       {"a timed level with no time",
-       {{kFarm, R"("IfLevelConsistTime": true, "LevelsTime": 150)", R"("IfLevelConsistTime": true, "LevelsTime": 0)"}},
+       {{"scenes/10_EquestrainMode.json", R"("IfLevelConsistTime": true, "LevelsTime": 48)",
+         R"("IfLevelConsistTime": true, "LevelsTime": 0)"}},
        "(GameManager)",
-       "AllLevelsData[1].LevelsTime: level 2 runs against the clock but its time is 0"},
+       "AllLevelsData[4].LevelsTime: level 5 runs against the clock but its time is 0"},
       {"a level tree without a task sequencer",
        {{kFarm, R"({"name": "Level2", "active": false, "components": [{"type": "TaskController", "Fader": "#fader"}],)",
          R"({"name": "Level2", "active": false,)"}},
@@ -144,10 +147,9 @@ TEST(LevelChecks, EachBrokenCopyGivesOneFindingNamingTheObject) {
        "(Levels/Level3/Home/LevelComplet)",
        "did you mean 'LevelComplete'?"},
       {"mission texts shorter than the level table",
-       {{kFarm, R"("MissionText": ["#mission1", "#mission2", "#mission3"])",
-         R"("MissionText": ["#mission1", "#mission2"])"}},
+       {{"scenes/10_EquestrainMode.json", R"("#eqMission9", "#eqMission10"])", R"("#eqMission9"])"}},
        "(GameManager)",
-       "gameManager.MissionText: has 2 entries but the level table has 3"},
+       "gameManager.MissionText: has 9 entries but the level table has 10"},
       {"story texts shorter than the level table",
        {{"scenes/08_GamePlay.json", R"(        "Free ride: the pond trail.")", ""},
         {"scenes/08_GamePlay.json", R"("Free ride: the meadow and the far gate, against the clock.",)",
@@ -196,6 +198,18 @@ TEST(LevelChecks, EachBrokenCopyGivesOneFindingNamingTheObject) {
     for (const Edit& e : c.edits) applied = copy.apply(e) && applied;
     ASSERT_TRUE(applied) << "the bundled content no longer holds the text this case changes";
     const auto findings = platform::validate(copy.dir(), gameRegistry());
+    if (c.everyFile) {
+      ASSERT_FALSE(findings.empty());
+      bool named = false;
+      for (const auto& f : findings) {
+        const std::string line = f.toString();
+        EXPECT_TRUE(f.isError()) << line;
+        EXPECT_NE(line.find(c.message), std::string::npos) << line;
+        named = named || line.find(c.object) != std::string::npos;
+      }
+      EXPECT_TRUE(named) << lines(findings);
+      continue;
+    }
     ASSERT_EQ(findings.size(), c.findings) << lines(findings);
     for (const auto& finding : findings) {
       const std::string line = finding.toString();

@@ -3,6 +3,8 @@
 
 #include "LevelUnderWay.h"
 
+#include "monetisation/EquestrainLife.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -81,6 +83,41 @@ TEST(Triggers, WithoutTheSequencerOrTheManagerTheyWarnAndDoNothingElse) {
   world.run(2.0);
   EXPECT_EQ(log::count("AutoTaskUpdate: no task sequencer in the scene"), 1u);
   EXPECT_EQ(log::count("AutoLevelComplete: no gameplay manager in the scene"), 1u);
+}
+
+// The penalty zones of the equestrian courses: a TriggerEvent bound to the lives.
+TEST(TriggerEvent, RunsItsCallsForItsTagOnlyAndOnceWhenAsked) {
+  struct Case {
+    const char* riderTag;
+    bool once;
+    int livesTaken;  // after riding in, out and in again
+  };
+  for (Case c : {Case{"Player", true, 1}, Case{"Player", false, 2}, Case{"Finish", true, 0}}) {
+    SCOPED_TRACE(std::string(c.riderTag) + (c.once ? ", once" : ", every time"));
+    LevelUnderWay s;
+    ASSERT_TRUE(buildScene(s.l.world, std::string(R"({"objects": [
+        {"id": "lives", "name": "Lives", "components": [{"type": "EquestrainLife", "TotalLives": 3}]},
+        {"id": "flash", "name": "Flash", "active": false},
+        {"name": "Pole", "components": [
+          {"type": "CapsuleCollider", "isTrigger": true, "radius": 0.2, "height": 1.6},
+          {"type": "TriggerEvent", "Once": )") + (c.once ? "true" : "false") + R"(, "ShowOnEnter": "#flash",
+           "onEnter": [{"target": "#lives", "type": "EquestrainLife", "op": "lifeUpdate"}]}]},
+        {"name": "Rider", "tag": ")" + c.riderTag + R"(", "position": [-50, 0, 0],
+         "components": [{"type": "SphereCollider", "radius": 0.5}, {"type": "Rigidbody", "isKinematic": true}]}]})"));
+    GameObject* rider = s.l.world.find("Rider");
+    s.l.world.run(0.1);
+    for (int pass = 0; pass < 2; ++pass) {
+      rider->transform().setPosition({0, 0, 0});
+      s.l.world.run(0.1);
+      rider->transform().setPosition({-50, 0, 0});
+      s.l.world.run(0.1);
+    }
+    auto* lives = s.l.world.find("Lives")->getComponent<game::EquestrainLife>();
+    ASSERT_NE(lives, nullptr);
+    EXPECT_EQ(lives->RemainingLives, 3 - c.livesTaken);
+    EXPECT_EQ(s.l.world.find("Flash")->activeSelf(), c.livesTaken > 0);
+    EXPECT_EQ(s.l.gm->gameStatus, game::GameStatus::GamePlaying);
+  }
 }
 
 }  // namespace
