@@ -15,7 +15,10 @@ void stateMachineBehavior::reflect(platform::Reflector<stateMachineBehavior>& r)
 void stateMachineBehavior::onStateMachineEnter(platform::Animator& /*animator*/, const std::string& /*machinePath*/) {
   gameManager* gm = gameManager::instance.get();
   if (!gm) return;
+  // A pack that closes in after the level is won or lost stays quiet.
+  if (gm->gameStatus != GameStatus::GamePlaying) return;
   gm->OnLevelFail();
+  if (gm->gameStatus != GameStatus::GameOver) return;
   if (SoundsManager* sm = SoundsManager::instance.get())
     if (platform::AudioSource* death = sm->WolfDeath.get()) death->play();
 }

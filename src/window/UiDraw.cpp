@@ -20,6 +20,8 @@ using platform::GameObject;
 namespace {
 
 constexpr float kPictureSize = 16.0f;  // sprites at least this big in both axes are pictures
+// A name needs room to be read; a smaller picture without pixels is drawn as its colour.
+constexpr float kNamedPictureSize = 64.0f;
 
 struct Group {
   float alpha = 1.0f;
@@ -83,7 +85,8 @@ void extractUi(const platform::World& world, std::vector<UiItem>& out) {
       item.color = toVec(image->color, group.alpha);
       item.fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
       if (const auto& s = image->sprite; s && !labelled && !s->texture && s->nativeSize.x >= kPictureSize &&
-                                         s->nativeSize.y >= kPictureSize)
+                                         s->nativeSize.y >= kPictureSize && rect.size.x >= kNamedPictureSize &&
+                                         rect.size.y >= kNamedPictureSize)
         item.text = s->name;
       push(std::move(item));
     }

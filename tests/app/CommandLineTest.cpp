@@ -98,7 +98,7 @@ TEST(CommandLine, ThreeLevelsPlayedFitTwoScreensWithEveryHeading) {
   const Ran r = run({"play", "--fresh", "--levels", "3"});
   EXPECT_EQ(r.code, 0) << r.output;
   EXPECT_LE(lineCount(r.output), 100u) << r.output;
-  for (const char* heading : {"== level 1, story missions ==", "story: The farmer needs you", "task: RideToTheBarn",
+  for (const char* heading : {"== level 1, story missions ==", "story: A new season at the farm.", "task: RideToTheBarn",
                               "chat: Farmer: Good to see you!", "dialog: LevelComplete \"Level complete!\"",
                               "coins: +", "== level 3 won after", "summary:\n", "  total: 3 won, 0 failed",
                               "  progress: in memory\n"})

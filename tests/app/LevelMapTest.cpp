@@ -84,10 +84,11 @@ app::SessionSettings settings() {
 }
 
 TEST(LevelMap, EachGameplaySceneDrawsItsLevelsAndTheRideThroughThem) {
-  // Free ride has ten levels, the story missions four, the equestrian mode ten courses of
+  // Free ride has ten levels, the story missions ten, the equestrian mode ten courses of
   // its own; the farm's trail of level 3 has three checkpoints, the free ride's survey four
-  // more, and every equestrian course but the dressage test is a chain of gates. The areas
-  // creatures keep to: the free ride's drones, the story missions' wolves.
+  // more, the story's marks in the woods five more, and every equestrian course but the
+  // dressage test is a chain of gates. The areas creatures keep to: the free ride's drones,
+  // the story missions' wolves.
   struct Scene {
     std::string name;
     std::size_t levels;
@@ -100,7 +101,7 @@ TEST(LevelMap, EachGameplaySceneDrawsItsLevelsAndTheRideThroughThem) {
   const char* farmCheckpoint = "<title>checkpoint 2: Levels/Level3/Trail/TrailPoints/Point1 (task 1)</title>";
   const std::vector<Scene> scenes{
       {"08_GamePlay", 10u, 7u, "<title>Drone1: flies</title>", farmZone, farmCheckpoint},
-      {"09_StoryMode", 4u, 3u, "<title>Wolf1: wanders</title>", farmZone, farmCheckpoint},
+      {"09_StoryMode", 10u, 8u, "<title>Wolf1: wanders</title>", farmZone, farmCheckpoint},
       {"10_EquestrainMode", 10u, 56u, nullptr, "<title>Courses/Level6/MarkerA/LetterA</title>",
        "<title>checkpoint 2: Courses/Level1/Gates/Gates/Point1 (task 2)</title>"}};
   for (const auto& [scene, levels, checkpoints, area, zone, checkpoint] : scenes) {
@@ -140,8 +141,8 @@ TEST(LevelMap, OneLevelAndTheMistakesOfTheRequest) {
   EXPECT_EQ(count(svg, "<g id=\"level"), 1u);
   EXPECT_NE(svg.find("<g id=\"level2\""), std::string::npos);
   EXPECT_EQ(count(svg, "class=\"ride\""), 0u);
-  EXPECT_FALSE(app::drawLevelMap(settings(), {"09_StoryMode", 7}, svg, error));
-  EXPECT_EQ(error, "scene '09_StoryMode' has 4 levels; there is no level 7");
+  EXPECT_FALSE(app::drawLevelMap(settings(), {"09_StoryMode", 11}, svg, error));
+  EXPECT_EQ(error, "scene '09_StoryMode' has 10 levels; there is no level 11");
   EXPECT_FALSE(app::drawLevelMap(settings(), {"Moon"}, svg, error));
   EXPECT_EQ(error, "scene 'Moon' is not in the catalogue");
 }

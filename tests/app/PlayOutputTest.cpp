@@ -236,8 +236,8 @@ TEST(PlayOutput, AFailedLevelSaysByWhatAndTheClockItsWarning) {
   std::stringstream text;
   text << std::ifstream(scene).rdbuf();
   std::string s = text.str();
-  // The second story level's 150 s clock, cut to 8 s: it runs out on the way.
-  const std::string from = R"("IfLevelConsistTime": true, "LevelsTime": 150)";
+  // The second story level's 23 s clock, cut to 8 s: it runs out on the way.
+  const std::string from = R"("IfLevelConsistTime": true, "LevelsTime": 23)";
   const std::size_t at = s.find(from);
   ASSERT_NE(at, std::string::npos);
   s.replace(at, from.size(), R"("IfLevelConsistTime": true, "LevelsTime": 8)");

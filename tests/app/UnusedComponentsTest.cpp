@@ -22,10 +22,7 @@ namespace {
 
 // Types whose scene is still being written. Remove a name once a bundled scene uses it
 // (the test says so); the list ends empty.
-const std::set<std::string> kWaitingForAScene = {
-    "AutoSkinnedMesh",
-    "stateMachine", "stateMachineAudio", "stateMachineBehavior",
-};
+const std::set<std::string> kWaitingForAScene = {};
 
 const platform::Registry& registry() {
   static platform::Registry r;

@@ -268,6 +268,17 @@ TEST(StateMachineHooks, EnteringTheSubStateMachineFailsTheLevelAndOneAlsoSoundsT
   }
 }
 
+TEST(StateMachineHooks, AfterTheLevelIsWonEnteringTheMachineNeitherFailsNorSounds) {
+  LevelUnderWay s;
+  Hooked h;
+  h.build(s.l.world, "stateMachineBehavior");
+  s.l.gm->OnLevelComplete();
+  s.l.world.find("Wolf")->getComponent<Animator>()->play("Bite");
+  s.l.world.step();
+  EXPECT_EQ(s.l.gm->gameStatus, GameStatus::LevelComplete);
+  EXPECT_FALSE(h.howl->isPlaying());
+}
+
 TEST(StateMachineHooks, WithoutAGameplayManagerNothingHappensNotEvenTheSound) {
   for (const char* hook : {"stateMachine", "stateMachineBehavior"}) {
     SCOPED_TRACE(hook);

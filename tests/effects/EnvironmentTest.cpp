@@ -3,6 +3,7 @@
 
 #include "EffectsStage.h"
 
+#include "audio/SoundsManager.h"
 #include "effects/environment/FogShader.h"
 
 #include "platform/audio/AudioSource.h"
@@ -68,6 +69,23 @@ TEST(FogController, TheMusicSettingPlaysStopsOrLeavesTheEnvironmentsTrack) {
     EXPECT_EQ(music.clip->name, "Sand");
     EXPECT_EQ(music.isPlaying(), c.playing);
   }
+}
+
+TEST(FogController, WithoutATrackOfItsOwnTheLastingSoundManagersGameplayTrackPlaysItsMusic) {
+  // As in a scene reached through the menus: its own manager, and BGM with it, is gone.
+  Stage s;
+  s.world.system<PrefsService>().store().setInt("Music", 1);
+  ASSERT_TRUE(s.build(std::string("{") + kAssets + R"(, "objects": [
+    {"id": "sounds", "name": "Sounds", "components": [{"type": "SoundsManager", "GamePlayMusic": "#ride"}], "children": [
+      {"id": "ride", "name": "Ride", "components": [{"type": "AudioSource", "playOnAwake": false, "clip": "Ride", "loop": true}]}]},
+    {"name": "Environment", "components": [{"type": "FogController", "SuggestedBgm": "Sand", "Env_": ["#city"]}]},
+    {"id": "city", "name": "City", "active": false}]})"));
+  s.world.step();
+  auto& ride = s.component<AudioSource>("Sounds/Ride");
+  ASSERT_NE(ride.clip, nullptr);
+  EXPECT_EQ(ride.clip->name, "Sand");
+  EXPECT_TRUE(ride.isPlaying());
+  game::SoundsManager::instance.reset();
 }
 
 TEST(FogController, AnEnvironmentWithoutItsVariantSwitchesNoneOnAndSaysSo) {

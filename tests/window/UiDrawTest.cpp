@@ -137,9 +137,10 @@ TEST(UiDraw, WidgetsShowTheirStateAndGroupsTheirAlpha) {
   GameObject* titled = s.rect("Dialog", c, {0, 0}, {600, 400});
   titled->addComponent<Image>()->sprite = sprite;
   s.rect("Title", titled, {0, 0}, {600, 80})->addComponent<Text>()->text = "Well done";
+  s.rect("Sparkle", c, {0, 0}, {32, 32})->addComponent<Image>()->sprite = sprite;
 
   const auto items = s.items();
-  ASSERT_EQ(items.size(), 10u);
+  ASSERT_EQ(items.size(), 11u);
   EXPECT_EQ(items[0].kind, UiItemKind::Image);
   EXPECT_EQ(items[0].color, glm::vec4(1, 0, 0, 0.4f));
   EXPECT_FLOAT_EQ(items[0].fill, 0.25f);
@@ -157,6 +158,7 @@ TEST(UiDraw, WidgetsShowTheirStateAndGroupsTheirAlpha) {
   EXPECT_EQ(items[7].kind, UiItemKind::Image);  // an image is a button's graphic
   EXPECT_EQ(items[8].text, "");  // its title is on it: the picture's name would read twice
   EXPECT_EQ(items[9].text, "Well done");
+  EXPECT_EQ(items[10].text, "");  // too small for its name to be read
 }
 
 }  // namespace

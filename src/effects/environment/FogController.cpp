@@ -1,5 +1,6 @@
 #include "effects/environment/FogController.h"
 
+#include "audio/SoundsManager.h"
 #include "common/ProgressKeys.h"
 
 #include "platform/core/GameObject.h"
@@ -23,7 +24,7 @@ void FogController::reflect(platform::Reflector<FogController>& r) {
       .field("fogColor", &FogController::fogColor)
       .separator("Environment")
       .field("environment", &FogController::environment)
-      .help("One variant per environment, in the order City, Desert, Subway, Beach")
+      .help("One variant per environment, in the order City, Desert, Subway, Beach, Woods")
       .field("Env_", &FogController::Env_)
       .rule("the environment has its variant in Env_", [](const FogController& f, std::vector<platform::RuleFinding>& out) {
         const auto i = static_cast<std::size_t>(f.environment);
@@ -49,7 +50,12 @@ void FogController::onStart() {
     platform::log::warningf("FogController on '{}': no variant for {} among its {}; none switched on",
                             gameObject().path(), platform::enumName(environment), Env_.size());
 
+  // A scene reached through the menus loses its own sound manager (the start-up's one
+  // lives on), and with it the track BGM named: the lasting manager's gameplay track
+  // plays the environment's music instead.
   platform::AudioSource* music = BGM.get();
+  if (!music)
+    if (SoundsManager* sm = SoundsManager::instance.get()) music = sm->GamePlayMusic.get();
   if (!music) return;
   music->clip = SuggestedBgm;
   const int setting = prefs().getInt(keys::kMusic);
