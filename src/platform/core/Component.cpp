@@ -6,7 +6,9 @@
 
 namespace platform {
 
-Component::~Component() = default;
+Component::~Component() {
+  if (startQueued_ && object_) object_->world().forgetStart(*this);
+}
 
 Transform& Component::transform() const { return object_->transform(); }
 World& Component::world() const { return object_->world(); }

@@ -103,6 +103,17 @@ class Component : public Object, public SequenceOwner {
   template <class T>
   friend NewComponent makeComponent();
 
+  // While queued to start, a component is in no run list (it runs only once started),
+  // so the first run index holds its place in the start queue, as -2 - place: every
+  // run-list test still reads it as "not running".
+  static constexpr std::size_t kNoStartSlot = ~std::size_t{0};
+  void setStartSlot(std::size_t at) {
+    runIndex_[0] = at == kNoStartSlot ? -1 : -2 - static_cast<std::int32_t>(at);
+  }
+  std::size_t startSlot() const {
+    return runIndex_[0] <= -2 ? static_cast<std::size_t>(-2 - runIndex_[0]) : kNoStartSlot;
+  }
+
   // In this order the members pack behind the sequence owner's flags in 48 bytes.
   std::int32_t runIndex_[kRunListCount] = {-1, -1, -1};
   bool enabled_ = true;

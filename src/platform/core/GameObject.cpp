@@ -36,7 +36,14 @@ const std::string* untagged() {
 }  // namespace
 
 GameObject::GameObject(World& world, std::string name)
-    : transform_(*this), world_(&world), tag_(untagged()), name_(std::move(name)) {}
+    : world_(&world), tag_(untagged()), name_(world.names_.acquire(std::move(name))) {}
+
+void GameObject::setName(std::string name) {
+  if (name_->text == name) return;
+  NameTable::Name* renamed = world_->names_.acquire(std::move(name));
+  world_->names_.release(name_);
+  name_ = renamed;
+}
 
 void GameObject::setTag(std::string tag) {
   if (*tag_ != tag) tag_ = internTag(std::move(tag));
@@ -44,8 +51,10 @@ void GameObject::setTag(std::string tag) {
 
 GameObject::~GameObject() {
   // Children go first so that each object outlives the ones below it.
-  while (!children_.empty()) children_.pop_back();
+  if (children_)
+    while (!children_->empty()) children_->pop_back();
   while (!components_.empty()) components_.pop_back();
+  world_->names_.release(name_);
 }
 
 void GameObject::setActive(bool active) {
@@ -58,13 +67,13 @@ void GameObject::setActive(bool active) {
 }
 
 GameObject* GameObject::child(std::size_t index) const {
-  return index < children_.size() ? children_[index].get() : nullptr;
+  return index < kids().size() ? kids()[index].get() : nullptr;
 }
 
 std::vector<GameObject*> GameObject::children() const {
   std::vector<GameObject*> out;
-  out.reserve(children_.size());
-  for (auto& c : children_) out.push_back(c.get());
+  out.reserve(kids().size());
+  for (auto& c : kids()) out.push_back(c.get());
   return out;
 }
 
@@ -72,7 +81,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
   if (parent == parent_) return;
   for (GameObject* p = parent; p; p = p->parent_) {
     if (p == this) {
-      log::errorf("Cannot parent '{}' under its own descendant", name_);
+      log::errorf("Cannot parent '{}' under its own descendant", name_->text);
       return;
     }
   }
@@ -84,8 +93,8 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
   if (parent) {
     parent_ = parent;
     scene_ = nullptr;
-    siblingIndex_ = static_cast<std::uint32_t>(parent->children_.size());
-    parent->children_.push_back(std::move(self));
+    siblingIndex_ = static_cast<std::uint32_t>(parent->kids().size());
+    parent->kidList().push_back(std::move(self));
   } else {
     Scene* target = world_->active_.get();
     parent_ = nullptr;
@@ -117,8 +126,8 @@ GameObject* GameObject::find(std::string_view path) const {
     path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     if (part.empty()) continue;
     const GameObject* next = nullptr;
-    for (auto& c : cur->children_)
-      if (c->name_ == part) {
+    for (auto& c : cur->kids())
+      if (c->name_->text == part) {
         next = c.get();
         break;
       }
@@ -128,8 +137,8 @@ GameObject* GameObject::find(std::string_view path) const {
 }
 
 std::string GameObject::path() const {
-  std::string p = name_;
-  for (const GameObject* o = parent_; o; o = o->parent_) p = o->name_ + "/" + p;
+  std::string p = name_->text;
+  for (const GameObject* o = parent_; o; o = o->parent_) p = o->name_->text + "/" + p;
   return p;
 }
 

@@ -3,9 +3,11 @@
 #include "platform/base/OwnedList.h"
 #include "platform/core/Component.h"
 #include "platform/core/LayerTable.h"
+#include "platform/core/NameTable.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,8 +27,10 @@ class GameObject final : public Object {
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
 
-  const std::string& name() const { return name_; }
-  void setName(std::string name) { name_ = std::move(name); }
+  // Renaming gives the object another shared text: a reference taken from name()
+  // before keeps the old name, or dangles if no object carries it any more.
+  const std::string& name() const { return name_->text; }
+  void setName(std::string name);
   const std::string& tag() const { return *tag_; }
   void setTag(std::string tag);
   bool compareTag(std::string_view tag) const { return *tag_ == tag; }
@@ -39,7 +43,7 @@ class GameObject final : public Object {
   void setActive(bool active);
 
   GameObject* parent() const { return parent_; }
-  std::size_t childCount() const { return children_.size(); }
+  std::size_t childCount() const { return kids().size(); }
   GameObject* child(std::size_t index) const;  // nullptr when out of range
   std::vector<GameObject*> children() const;
   void setParent(GameObject* parent, bool worldPositionStays = true);
@@ -66,7 +70,7 @@ class GameObject final : public Object {
   T* getComponentInChildren(bool includeInactive = false) {
     if (!includeInactive && !activeInHierarchy_) return nullptr;
     if (auto* t = getComponent<T>()) return t;
-    for (auto& ch : children_)
+    for (auto& ch : kids())
       if (auto* t = ch->getComponentInChildren<T>(includeInactive)) return t;
     return nullptr;
   }
@@ -96,13 +100,33 @@ class GameObject final : public Object {
  private:
   friend class World;
   friend class Component;
+  friend class Transform;
+  using ChildList = std::vector<std::unique_ptr<GameObject>>;
+  const ChildList& kids() const {
+    static const ChildList none;
+    return children_ ? *children_ : none;
+  }
+  ChildList& kidList() {
+    if (!children_) children_ = std::make_unique<ChildList>();
+    return *children_;
+  }
+
+  // The object a transform belongs to: every transform is the member of one.
+  static GameObject& owning(const Transform& t) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    constexpr std::size_t at = offsetof(GameObject, transform_);
+#pragma GCC diagnostic pop
+    auto* bytes = reinterpret_cast<char*>(const_cast<Transform*>(&t));
+    return *reinterpret_cast<GameObject*>(bytes - at);
+  }
 
   template <class T>
   void collectInChildren(std::vector<T*>& out, bool includeInactive) {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    for (auto& ch : children_) ch->collectInChildren<T>(out, includeInactive);
+    for (auto& ch : kids()) ch->collectInChildren<T>(out, includeInactive);
   }
 
   // The parent and the transform first, side by side: moving an object reads one to
@@ -123,8 +147,9 @@ class GameObject final : public Object {
   // the life of the process, and objects point at it.
   const std::string* tag_;
   Scene* scene_ = nullptr;  // set on roots only
-  std::string name_;
-  std::vector<std::unique_ptr<GameObject>> children_;
+  NameTable::Name* name_;  // shared by the world's objects of that name
+  // Made with the first child: most objects are leaves.
+  std::unique_ptr<ChildList> children_;
   OwnedList<Component> components_;
 };
 

@@ -9,8 +9,10 @@
 
 namespace platform {
 
+GameObject& Transform::gameObject() const { return GameObject::owning(*this); }
+
 Transform* Transform::parent() const {
-  GameObject* p = owner_->parent();
+  GameObject* p = GameObject::owning(*this).parent();
   return p ? &p->transform() : nullptr;
 }
 

@@ -12,9 +12,12 @@ class GameObject;
 // are derived on read.
 class Transform {
  public:
-  explicit Transform(GameObject& owner) : owner_(&owner) {}
+  // Only a scene object holds one, and finds it from the transform's own address: a
+  // transform is never copied or moved out of its object.
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
 
-  GameObject& gameObject() const { return *owner_; }
+  GameObject& gameObject() const;
   Transform* parent() const;
 
   const Vec3& localPosition() const { return localPosition_; }
@@ -52,7 +55,9 @@ class Transform {
   void lookAt(const Vec3& target, const Vec3& up = math::kUp);
 
  private:
-  GameObject* owner_;
+  friend class GameObject;
+  Transform() = default;
+
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f};

@@ -73,9 +73,9 @@ GameObject* World::createObject(std::string name, GameObject* parent) {
   GameObject* o = owned.get();
   if (parent) {
     o->parent_ = parent;
-    o->siblingIndex_ = static_cast<std::uint32_t>(parent->children_.size());
+    o->siblingIndex_ = static_cast<std::uint32_t>(parent->kids().size());
     o->activeInHierarchy_ = parent->activeInHierarchy_;
-    parent->children_.push_back(std::move(owned));
+    parent->kidList().push_back(std::move(owned));
   } else {
     o->scene_ = active_.get();
     o->siblingIndex_ = static_cast<std::uint32_t>(active_->roots.size());
@@ -141,7 +141,7 @@ bool World::survivesLoads(const GameObject& object) const {
 std::unique_ptr<GameObject> World::detach(GameObject& o) {
   std::vector<std::unique_ptr<GameObject>>* list = nullptr;
   if (o.parent_)
-    list = &o.parent_->children_;
+    list = &o.parent_->kidList();
   else if (o.scene_)
     list = &o.scene_->roots;
   if (!list || o.siblingIndex_ >= list->size() || (*list)[o.siblingIndex_].get() != &o) return nullptr;
@@ -211,7 +211,7 @@ std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
 void World::setHierarchyFlags(GameObject& o, bool active) {
   const bool parentActive = o.parent_ ? o.parent_->activeInHierarchy_ : true;
   o.activeInHierarchy_ = active && o.activeSelf_ && parentActive;
-  for (auto& c : o.children_) setHierarchyFlags(*c, o.activeInHierarchy_);
+  for (auto& c : o.kids()) setHierarchyFlags(*c, o.activeInHierarchy_);
 }
 
 void World::changeHierarchyActivity(GameObject& o, bool active) {
@@ -245,7 +245,7 @@ void World::deliverActivation(GameObject& o) {
   }
   o.inCreation_ = false;
   if (o.noMoreCalls_ || !o.activeInHierarchy_) return;
-  for (std::size_t i = 0; i < o.children_.size(); ++i) deliverActivation(*o.children_[i]);
+  for (std::size_t i = 0; i < o.kids().size(); ++i) deliverActivation(*o.kids()[i]);
 }
 
 namespace {
@@ -295,7 +295,13 @@ void World::disableComponent(Component& c) {
 void World::queueStart(Component& c) {
   if (c.startQueued_) return;
   c.startQueued_ = true;
-  startQueue_.emplace_back(&c);
+  c.setStartSlot(startQueue_.size());
+  startQueue_.push_back(&c);
+}
+
+void World::forgetStart(Component& c) {
+  const std::size_t at = c.startSlot();
+  if (at < startQueue_.size() && startQueue_[at] == &c) startQueue_[at] = nullptr;
 }
 
 void World::addRunning(Component& c) {
@@ -321,31 +327,39 @@ std::size_t World::runningCount(RunList list) const {
 }
 
 void World::runStartPhase() {
-  for (int round = 0; !startQueue_.empty(); ++round) {
+  // One pass over the queue: a round is what was queued before it began, and the
+  // components a round's onStart queues are appended for the next.
+  std::size_t i = 0;
+  for (int round = 0; i < startQueue_.size(); ++round) {
     if (round == kMaxStartRounds) {
-      const Component* first = startQueue_.front().get();
+      const Component* first = startQueue_[i];
       std::string what = first ? first->gameObject().path() : std::string("(destroyed)");
       fault_ = fmt::format("objects kept creating objects that start at once ({} rounds in one frame, the last at "
                            "'{}'); the content copies itself for ever",
                            kMaxStartRounds, what);
       log::error(fault_);
-      for (auto& r : startQueue_)
-        if (Component* c = r.get()) c->startQueued_ = false;
+      for (; i < startQueue_.size(); ++i) {
+        if (Component* c = startQueue_[i]) {
+          c->startQueued_ = false;
+          c->setStartSlot(Component::kNoStartSlot);
+        }
+      }
       startQueue_.clear();
       return;
     }
-    std::vector<Ref<Component>> batch;
-    batch.swap(startQueue_);
-    for (auto& r : batch) {
-      Component* c = r.get();
+    for (const std::size_t end = startQueue_.size(); i < end; ++i) {
+      Component* c = startQueue_[i];
       if (!c) continue;
+      startQueue_[i] = nullptr;
       c->startQueued_ = false;
+      c->setStartSlot(Component::kNoStartSlot);
       if (c->started_ || !c->enableNotified_ || c->object_->noMoreCalls_) continue;
       c->started_ = true;
       c->onStart();
       if (c->enableNotified_) addRunning(*c);
     }
   }
+  startQueue_.clear();
 }
 
 void World::runList(RunList list) {
@@ -401,7 +415,7 @@ void World::destroyTree(GameObject& g) {
   if (g.tornDown_) return;
   g.tornDown_ = true;
   for (std::size_t i = 0; i < g.components_.size(); ++i) teardownComponent(*g.components_[i]);
-  for (std::size_t i = 0; i < g.children_.size(); ++i) destroyTree(*g.children_[i]);
+  for (std::size_t i = 0; i < g.kids().size(); ++i) destroyTree(*g.kids()[i]);
 }
 
 void World::processDestructions() {
@@ -430,7 +444,7 @@ void World::processDestructions() {
     for (auto& r : refs) {
       GameObject* go = r.get();
       if (!go) continue;
-      auto* list = go->parent_ ? &go->parent_->children_ : go->scene_ ? &go->scene_->roots : nullptr;
+      auto* list = go->parent_ ? &go->parent_->kidList() : go->scene_ ? &go->scene_->roots : nullptr;
       if (!list || go->siblingIndex_ >= list->size() || (*list)[go->siblingIndex_].get() != go) continue;
       doomed.push_back(std::move((*list)[go->siblingIndex_]));
       if (touched.empty() || touched.back() != list) touched.push_back(list);

@@ -262,6 +262,7 @@ class World {
   void addRunning(Component& c);
   void removeRunning(Component& c);
   void queueStart(Component& c);
+  void forgetStart(Component& c);
   void runStartPhase();
   void runList(RunList list);
   void compactRunLists();
@@ -284,6 +285,7 @@ class World {
   void noteAssembled(GameObject& o);
   bool holding() const { return assemblyDepth_ > 0; }
 
+  NameTable names_;  // first: the objects that use it go before it
   Settings settings_;
   TimeState time_;
   Random random_;
@@ -294,7 +296,9 @@ class World {
   std::unique_ptr<Scene> persistent_;
   std::vector<Component*> running_[kRunListCount];
   std::size_t holes_[kRunListCount] = {0, 0, 0};
-  std::vector<Ref<Component>> startQueue_;
+  // Raw: a queued component clears its own entry when it dies (see forgetStart), so
+  // the queue makes no handle anchor for every new component.
+  std::vector<Component*> startQueue_;
   std::string fault_;
   std::vector<Ref<Object>> destroyQueue_;
   std::vector<std::pair<std::type_index, std::unique_ptr<System>>> systems_;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace platform;
 using fixtures::Journal;
 using fixtures::Recorder;
@@ -99,6 +101,32 @@ TEST(Lifecycle, DestructionTakesEffectAtEndOfFrame) {
   EXPECT_FALSE(obj);
   EXPECT_TRUE(w.j.has("a:disable"));
   EXPECT_TRUE(w.j.has("a:destroy"));
+}
+
+// The start queue holds plain pointers: a component that dies while queued must leave
+// no entry behind, even when a new component takes its memory before the next start.
+TEST(Lifecycle, ComponentsDyingWhileQueuedToStartAreSkipped) {
+  World1 w;
+  Recorder* spawner = w.make("spawner");
+  w.world.step();
+  int round = 0;
+  spawner->whenUpdated = [&](Recorder& self) {
+    if (round++ > 0) return;
+    Recorder* gone = fixtures::addRecorder(self.world().createObject("gone"), w.j, "gone");
+    fixtures::addRecorder(self.world().createObject("kept"), w.j, "kept");
+    self.world().destroy(&gone->gameObject());
+  };
+  w.world.step();  // both queued; "gone" is destroyed at the end of the frame
+  w.make("next");  // made where "gone" was, queued behind "kept"
+  w.world.step();
+  EXPECT_FALSE(w.j.has("gone:start"));
+  EXPECT_TRUE(w.j.has("gone:destroy"));
+  const auto kept = std::find(w.j.lines.begin(), w.j.lines.end(), "kept:start");
+  const auto next = std::find(w.j.lines.begin(), w.j.lines.end(), "next:start");
+  ASSERT_NE(kept, w.j.lines.end());
+  ASSERT_NE(next, w.j.lines.end());
+  EXPECT_LT(kept, next);
+  EXPECT_EQ(w.j.count("next:start"), 1);
 }
 
 TEST(Lifecycle, DestroyedInOwnCreationGetsNoFurtherCalls) {
@@ -243,6 +271,23 @@ TEST(Lifecycle, FindByPathIncludesInactiveAndTags) {
   EXPECT_EQ(w.findWithTag("Player"), nullptr);  // inactive
   story->setActive(true);
   EXPECT_EQ(w.findWithTag("Player"), ok);
+}
+
+// A transform finds its object (and so its parent) from its own address.
+TEST(Lifecycle, TransformsFollowTheirObjectThroughReparenting) {
+  World1 w;
+  GameObject* a = w.world.createObject("a");
+  GameObject* b = w.world.createObject("b");
+  GameObject* c = w.world.createObject("c", a);
+  for (GameObject* o : {a, b, c}) EXPECT_EQ(&o->transform().gameObject(), o);
+  EXPECT_EQ(c->transform().parent(), &a->transform());
+  EXPECT_EQ(a->transform().parent(), nullptr);
+  a->transform().setPosition(Vec3(1.0f, 0.0f, 0.0f));
+  b->transform().setPosition(Vec3(0.0f, 5.0f, 0.0f));
+  c->setParent(b, false);
+  EXPECT_EQ(c->transform().parent(), &b->transform());
+  EXPECT_FLOAT_EQ(c->transform().position().y, 5.0f);
+  EXPECT_FLOAT_EQ(c->transform().position().x, 0.0f);
 }
 
 TEST(Lifecycle, ReparentingUnderInactiveParentDeactivates) {
