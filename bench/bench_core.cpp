@@ -110,15 +110,20 @@ void BM_WaitingSequences(benchmark::State& state) {
   perItem(state);
 }
 
-void BM_RunningTweens(benchmark::State& state) {
-  World world;
-  std::vector<Holder*> holders;
-  for (int64_t i = 0; i < state.range(0); ++i) {
+// Float tweens that loop for ever, one on each of `count` new objects.
+void addLoopingTweens(World& world, int64_t count) {
+  for (int64_t i = 0; i < count; ++i) {
     auto* h = world.createObject("o")->addComponent<Holder>();
     world.system<TweenSystem>()
         .to<float>(h, [h] { return h->v; }, [h](float x) { h->v = x; }, 1.0f, 1.0f)
         .setLoops(-1);
   }
+}
+
+void BM_RunningTweens(benchmark::State& state) {
+  World world;
+  std::vector<Holder*> holders;
+  addLoopingTweens(world, state.range(0));
   world.step();
   for (auto _ : state) world.step();
   perItem(state);
@@ -144,12 +149,7 @@ void BM_RunningTweensAfterChurn(benchmark::State& state) {
       made.clear();
     }
   }
-  for (int64_t i = 0; i < state.range(0); ++i) {
-    auto* h = world.createObject("o")->addComponent<Holder>();
-    world.system<TweenSystem>()
-        .to<float>(h, [h] { return h->v; }, [h](float x) { h->v = x; }, 1.0f, 1.0f)
-        .setLoops(-1);
-  }
+  addLoopingTweens(world, state.range(0));
   world.step();
   for (auto _ : state) world.step();
   perItem(state);
