@@ -130,6 +130,12 @@ void Scheduler::Queue::takeDue(double now, std::uint32_t frame, std::vector<Entr
         inRing_ -= b.entries.size();
         if (out.empty()) {
           out.swap(b.entries);  // the bucket keeps the spent batch's storage
+          // Hand that warm storage on to the next bucket when it is empty, where calls
+          // fired now usually reschedule: otherwise every bucket of the ring ends up
+          // holding a batch-sized buffer, and each frame writes one gone cold.
+          Bucket& next = ring_[static_cast<std::size_t>(cursor_ + 1) & (kRingSize - 1)];
+          if (next.entries.empty() && next.entries.capacity() < b.entries.capacity())
+            next.entries.swap(b.entries);
         } else {
           out.insert(out.end(), b.entries.begin(), b.entries.end());
         }
