@@ -216,7 +216,7 @@ PlaytestRun playLevel(const SessionSettings& base, const PlaytestJob& job, doubl
         const auto index = static_cast<std::size_t>(std::max(gm->LevelNumber, 0));
         if (index < gm->AllLevelsData.size() && gm->AllLevelsData[index].IfLevelConsistTime) {
           result.timed = true;
-          result.levelTime = gm->AllLevelsData[index].LevelsTime;
+          result.levelTime = static_cast<double>(gm->AllLevelsData[index].LevelsTime);
         }
       } else if (now > startLimit) {
         result.outcome = RunOutcome::Unfinished;
