@@ -237,7 +237,15 @@ class Walker {
 
   // Checking
   std::vector<std::pair<std::string, bool>> assetFiles_;  // name, listed in the catalogue
-  std::unordered_map<std::string_view, std::string> idPointers_;
+  // Where each id was first written, by plan object index: a span of idPointerText_.
+  // Read only to report a repeated id, so one growing text beats a string per object.
+  std::string idPointerText_;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> idPointerAt_;
+  std::string idPointer(int object) const {
+    if (object < 0 || static_cast<std::size_t>(object) >= idPointerAt_.size()) return {};
+    const auto [from, size] = idPointerAt_[static_cast<std::size_t>(object)];
+    return idPointerText_.substr(from, size);
+  }
   std::unordered_map<const ComponentType*, NewComponent> samples_;
   const Value* objectList_ = nullptr;
   const Value* templateList_ = nullptr;
@@ -680,17 +688,21 @@ void Walker::indexObject(const Value& o, int parent, const Catalogue& catalogue)
       const std::string_view id = v.str();
       auto [pos, fresh] = mut_->ids.emplace(id, index);
       if (!fresh) {
+        const std::string first = idPointer(pos->second);
         if (plan_.composition) {
-          const auto [file, pointer] = writtenAt(plan_.file, idPointers_[id]);
+          const auto [file, pointer] = writtenAt(plan_.file, first);
           error(fmt::format("id '{}' is already used by the object at {} in {}", id, pointer, file));
         } else {
-          error(fmt::format("id '{}' is already used by the object at {}", id, idPointers_[id]));
+          error(fmt::format("id '{}' is already used by the object at {}", id, first));
         }
         continue;
       }
-      std::string objectPointer = at_.str();
-      objectPointer.resize(objectPointer.size() - 3);  // drop "/id"
-      idPointers_[id] = std::move(objectPointer);
+      const std::string& here = at_.str();
+      const std::size_t size = here.size() - 3;  // drop "/id"
+      if (idPointerAt_.size() <= static_cast<std::size_t>(index)) idPointerAt_.resize(static_cast<std::size_t>(index) + 1);
+      idPointerAt_[static_cast<std::size_t>(index)] = {static_cast<std::uint32_t>(idPointerText_.size()),
+                                                       static_cast<std::uint32_t>(size)};
+      idPointerText_.append(here, 0, size);
     } else if (key == "name") {
       if (!v.isString() || v.str().empty()) {
         error(fmt::format("a name must be a non-empty string, got {}", jsonKind(v)));
