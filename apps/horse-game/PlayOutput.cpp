@@ -5,6 +5,7 @@
 #include "horse-game/ScriptedPlayer.h"
 #include "horse-game/Session.h"
 
+#include "common/ProgressKeys.h"
 #include "monetisation/EquestrainLife.h"
 #include "play/TaskController.h"
 #include "play/gameManager.h"
@@ -111,7 +112,7 @@ std::string timelineJson(const TimelineEntry& e) {
 
 PlayOutput::PlayOutput(Session& session, std::ostream& out, PlayDetail detail, std::ostream* json)
     : session_(session), out_(out), detail_(detail), json_(json) {
-  cash_ = session_.prefs().getInt("Cash");
+  cash_ = session_.prefs().getInt(game::keys::kCash);
 }
 
 PlayOutput::~PlayOutput() = default;
@@ -189,14 +190,14 @@ void PlayOutput::entry(const TimelineEntry& e) {
       std::from_chars(first, e.text.data() + e.text.size(), index);
     }
     const int mode = index >= 0 ? session_.content().catalogue().mode(index) : 0;
-    if (mode == 1 && session_.prefs().getInt("Demo") == 0) {
+    if (mode == 1 && session_.prefs().getInt(game::keys::kDemo) == 0) {
       // A first free ride opens with the demo on the gameplay scene: no level of its own.
       if (!levels_.empty() && levels_.back().result.empty()) endLevel("left before its end", e.gameTime);
       heading("== the free ride's demo ==");
     } else if (mode > 0) {
       if (!levels_.empty() && levels_.back().result.empty()) endLevel("left before its end", e.gameTime);
       Level l;
-      l.number = session_.prefs().getInt("Level_Number");
+      l.number = session_.prefs().getInt(game::keys::kLevelNumber);
       l.mode = modeName(mode);
       l.startTime = e.gameTime;
       levels_.push_back(l);

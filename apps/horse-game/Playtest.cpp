@@ -1,6 +1,8 @@
 #include "horse-game/Playtest.h"
 #include "horse-game/AsleepScene.h"
+#include "horse-game/ModeWords.h"
 
+#include "common/ProgressKeys.h"
 #include "creatures/Death.h"
 #include "monetisation/EquestrainLife.h"
 #include "play/LevelCompletePopup.h"
@@ -56,12 +58,8 @@ std::uint64_t mix(std::uint64_t x) {
 }
 
 std::string modeName(int mode) {
-  switch (mode) {
-    case 1: return "free";
-    case 2: return "story";
-    case 3: return "equestrian";
-    default: return fmt::format("mode {}", mode);
-  }
+  const std::string_view word = modeWord(mode);
+  return word.empty() ? fmt::format("mode {}", mode) : std::string(word);
 }
 
 std::string modeTitle(int mode) {
@@ -158,8 +156,8 @@ PlaytestRun playLevel(const SessionSettings& base, const PlaytestJob& job, doubl
   }
   // As a player who got here: the earlier levels won, the demo behind them.
   platform::Prefs& prefs = session.prefs();
-  for (int i = 0; i < job.level; ++i) prefs.setInt(fmt::format("levels_{}_{}", job.mode, i), 1);
-  prefs.setInt("Demo", 1);
+  for (int i = 0; i < job.level; ++i) prefs.setInt(game::keys::levelUnlock(job.mode, i), 1);
+  prefs.setInt(game::keys::kDemo, 1);
   StartPoint point{catalogue.sceneName(scene), job.mode, job.level};
   std::string error;
   bool usage = false;
@@ -167,7 +165,7 @@ PlaytestRun playLevel(const SessionSettings& base, const PlaytestJob& job, doubl
     result.cause = error;
     return result;
   }
-  const int cashBefore = prefs.getInt("Cash");
+  const int cashBefore = prefs.getInt(game::keys::kCash);
   ScriptedPlayer player(session);
   player.setPace(job.pace, mix(job.seed ^ 0x5eedULL));
   platform::World& world = session.world();
@@ -263,7 +261,7 @@ PlaytestRun playLevel(const SessionSettings& base, const PlaytestJob& job, doubl
   if (result.outcome == RunOutcome::Won) {
     const double end = world.time().realtime + 30.0;
     double dialogSince = -1.0;
-    while (world.time().realtime < end && !session.quitRequested() && prefs.getInt("Cash") == cashBefore) {
+    while (world.time().realtime < end && !session.quitRequested() && prefs.getInt(game::keys::kCash) == cashBefore) {
       player.update();
       world.step();
       print();
@@ -278,7 +276,7 @@ PlaytestRun playLevel(const SessionSettings& base, const PlaytestJob& job, doubl
       if (dialogSince < 0.0) dialogSince = world.time().realtime;
       if (!game::LevelCompletePopup::instance.get() && world.time().realtime - dialogSince > 2.0) break;
     }
-    result.coins = prefs.getInt("Cash") - cashBefore;
+    result.coins = prefs.getInt(game::keys::kCash) - cashBefore;
   }
   if (timeline) session.finishPrinting(*timeline);
   return result;

@@ -26,7 +26,6 @@ namespace app {
 
 namespace {
 
-constexpr std::uint64_t kFnvOffset = 0xcbf29ce484222325ull;
 constexpr std::uint64_t kFnvPrime = 0x100000001b3ull;
 
 void fold(std::uint64_t& h, std::string_view bytes) {

@@ -50,6 +50,9 @@ class World;
 
 namespace app {
 
+// The digests are FNV-1a; each starts from this basis.
+inline constexpr std::uint64_t kFnvOffset = 0xcbf29ce484222325ull;
+
 // The program's version, as the build names it.
 std::string_view programVersion();
 // A digest of the content folder: every file's relative path and bytes, in path order.
@@ -163,7 +166,7 @@ class ReplayRun {
   bool check_ = false;
   std::uint64_t until_ = 0;
   std::uint64_t frames_ = 0;
-  std::uint64_t chain_ = 0xcbf29ce484222325ull;  // FNV-1a, carried from world to world
+  std::uint64_t chain_ = kFnvOffset;  // carried from world to world
   std::optional<std::pair<std::uint64_t, std::uint64_t>> pending_;  // frame, digest
   std::size_t nextEvent_ = 0;
   std::size_t nextDelta_ = 0;

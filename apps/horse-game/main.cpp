@@ -1,5 +1,6 @@
 // horse-game: play the game headless, run scenario playtests, or check the content.
 
+#include "horse-game/ModeWords.h"
 #include "horse-game/MenuWalker.h"
 #include "horse-game/PlayOutput.h"
 #include "horse-game/LevelMap.h"
@@ -32,15 +33,11 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <iostream>
 #include <sstream>
 
 namespace {
-
-// The mode selection's numbers of the modes, by their --mode names.
-const std::map<std::string, int> kModes = {{"free", 1}, {"story", 2}, {"equestrian", 3}};
 
 struct ServiceSwitches {
   std::string network;
@@ -103,7 +100,7 @@ int play(const std::string& contentDir, const std::string& dataDir, bool fresh, 
     std::cerr << "horse-game play: " << error << "\n";
     return 1;
   }
-  request.mode = modeName.empty() ? 0 : kModes.at(modeName);
+  request.mode = app::modeOfWord(modeName);
   request.replay = replay;
   return app::runPlay(session, request, std::cout, std::cerr);
 }
@@ -179,11 +176,7 @@ int runScenarios(const std::string& contentDir, const std::vector<std::string>& 
   return failed > 0 ? 1 : 0;
 }
 
-std::string modeNameOf(int mode) {
-  for (const auto& [name, number] : kModes)
-    if (number == mode) return name;
-  return {};
-}
+std::string modeNameOf(int mode) { return std::string(app::modeWord(mode)); }
 
 int numberOption(const app::ReplayTape& tape, const char* name, int absent) {
   try {
@@ -355,7 +348,7 @@ int main(int argc, char** argv) {
   playCmd->add_option("--scene", scene,
                       "Start at this scene (name or index; default: the first, where the game starts)");
   playCmd->add_option("--mode", modeName, "The mode the player picks: free, story (the default) or equestrian")
-      ->check(CLI::IsMember({"free", "story", "equestrian"}));
+      ->check(CLI::IsMember(app::modeWordList()));
   playCmd->add_option("--level", level, "Play this level number (default: the furthest one unlocked)")
       ->check(CLI::Range(1, 10));
   playCmd->add_option("--levels", levels, "Stop after winning this many levels")->check(CLI::Range(1, 100));
@@ -411,7 +404,7 @@ int main(int argc, char** argv) {
   windowCmd->add_option("--scene", win.start.scene, "Start at this scene (name or index; default: the first)");
   std::string winMode;
   windowCmd->add_option("--mode", winMode, "The mode the player picks: free, story (the default) or equestrian")
-      ->check(CLI::IsMember({"free", "story", "equestrian"}));
+      ->check(CLI::IsMember(app::modeWordList()));
   windowCmd->add_option("--level", win.start.level, "Play this level number (default: the furthest one unlocked)")->check(CLI::Range(1, 10));
   windowCmd->add_flag("--auto", win.autoPlay, "Let the scripted player play, to watch it");
   windowCmd->add_flag("--fresh", win.session.memoryStore, "Start from an empty store, kept in memory");
@@ -446,7 +439,7 @@ int main(int argc, char** argv) {
   app::PlaytestOptions playtest;
   std::string playtestMode;
   playtestCmd->add_option("--mode", playtestMode, "Only this mode: free, story or equestrian")
-      ->check(CLI::IsMember({"free", "story", "equestrian"}));
+      ->check(CLI::IsMember(app::modeWordList()));
   playtestCmd->add_option("--level", playtest.level, "Only this level number of each mode")
       ->check(CLI::Range(1, 1000));
   playtestCmd->add_option("--runs", playtest.runs, "Runs a level, direct and hesitant in turn")
@@ -492,7 +485,7 @@ int main(int argc, char** argv) {
       header.fps = fps;
       header.services = services.tokens();
       header.options = {{"scene", scene},
-                        {"mode", std::to_string(modeName.empty() ? 0 : kModes.at(modeName))},
+                        {"mode", std::to_string(app::modeOfWord(modeName))},
                         {"level", std::to_string(level)},
                         {"levels", std::to_string(levels)},
                         {"max-minutes", fmt::format("{}", maxMinutes)}};
@@ -519,7 +512,7 @@ int main(int argc, char** argv) {
   }
 #ifdef HG_HAVE_WINDOW
   if (*windowCmd) {
-    if (!winMode.empty()) win.start.mode = kModes.at(winMode);
+    if (!winMode.empty()) win.start.mode = app::modeOfWord(winMode);
     std::unique_ptr<app::ReplayRun> rec;
     if (!winRecord.empty()) {
       app::ReplayTape header;
@@ -544,13 +537,13 @@ int main(int argc, char** argv) {
     std::error_code ec;
     playtest.program = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) playtest.program = argv[0];
-    if (!playtestMode.empty()) playtest.modes = {kModes.at(playtestMode)};
+    if (!playtestMode.empty()) playtest.modes = {app::modeOfWord(playtestMode)};
     if (playtestCmd->count("--max-minutes") > 0) playtest.limitSeconds = maxMinutes * 60.0;
     return app::runPlaytest(playtest, std::cout, std::cerr);
   }
   if (*runCmd) {
-    if (const auto m = kModes.find(runMode); m != kModes.end()) {
-      job.mode = m->second;
+    if (const int m = app::modeOfWord(runMode); m > 0) {
+      job.mode = m;
     } else if (runMode.empty() || runMode.size() > 3 || runMode.find_first_not_of("0123456789") != std::string::npos ||
                (job.mode = std::stoi(runMode)) < 1) {
       std::cerr << "horse-game playtest-run: --mode takes free, story, equestrian or a mode number, got '" << runMode
