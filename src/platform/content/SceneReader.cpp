@@ -542,8 +542,27 @@ void Walker::readAsset(std::size_t index, Asset* dst) {
           int t = -1;
           if (assetName(v, AssetKind::Texture, t) && s && t >= 0)
             s->texture = std::static_pointer_cast<Texture>(assetInstance(static_cast<std::size_t>(t)));
+        } else if (key == "shape") {
+          bool found = false;
+          for (std::size_t i = 0; i < std::size(kSpriteShapeNames) && v.isString(); ++i)
+            if (v.str() == kSpriteShapeNames[i]) {
+              found = true;
+              if (s) s->shape = static_cast<SpriteShape>(i);
+            }
+          if (!found) error("expected a shape: box, star, disc or diamond");
+        } else if (key == "color") {
+          Color c;
+          if (!readColour(v, c))
+            error(fmt::format("expected {}, got {}", kColourForm, jsonKind(v)));
+          else if (s)
+            s->color = c;
+        } else if (key == "caption") {
+          if (!v.isString())
+            error(fmt::format("expected the words the placeholder shows, got {}", jsonKind(v)));
+          else if (s)
+            s->caption = std::string(v.str());
         } else {
-          error(fmt::format("unknown key '{}' (a sprite has: name, file, size, texture)", key));
+          error(fmt::format("unknown key '{}' (a sprite has: name, file, size, texture, shape, color, caption)", key));
         }
         break;
       }
