@@ -84,6 +84,11 @@ void extractUi(const platform::World& world, std::vector<UiItem>& out) {
       item.kind = UiItemKind::Image;
       item.color = toVec(image->color, group.alpha);
       item.fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
+      for (const platform::Selectable* widget : widgets)
+        if (widget->enabled() && !dynamic_cast<const platform::Slider*>(widget)) {
+          item.pressable = true;
+          item.interactable = widget->interactable && group.interactable;
+        }
       if (const auto& s = image->sprite; s && !s->texture) {
         item.shape = s->shape;
         item.color *= toVec(s->color, 1.0f);

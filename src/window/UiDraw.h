@@ -34,6 +34,7 @@ struct UiItem {
   float fill = 1.0f;      // image fill amount, slider position (0..1)
   bool on = false;        // toggle
   bool interactable = true;
+  bool pressable = false;  // an image that is a button's face: drawn as a key, lit under the pointer
   float fontSize = 14.0f;  // text, logical pixels
   std::string text;        // text; the placeholder caption of a sprite
   platform::SpriteShape shape = platform::SpriteShape::Box;  // an image without pixels

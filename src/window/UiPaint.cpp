@@ -131,19 +131,15 @@ void UiPaint::paint(const std::vector<UiItem>& items, const Letterbox& box, Vec2
     const ImVec2 centre = r.centre();
     const float top = centre.y - lineHeight * static_cast<float>(lines.size()) * 0.5f;
     const bool lightText = luminance(c) > 0.5f;
+    // Over an image of its own shade (white on a white key) a text takes the opposite
+    // shade: dark slate or white, at its own alpha.
+    const glm::vec4 ink = back != Backdrop::Poor ? c
+                          : lightText            ? glm::vec4(0.16f, 0.18f, 0.24f, c.w)
+                                                 : glm::vec4(1.0f, 1.0f, 1.0f, c.w);
     const glm::vec4 edge = lightText ? glm::vec4(0.0f, 0.0f, 0.0f, 0.65f * c.w) : glm::vec4(1.0f, 1.0f, 1.0f, 0.55f * c.w);
     std::vector<float> widths;
-    float widest = 0.0f;
     for (const std::string& line : lines) {
       widths.push_back(font->CalcTextSizeA(px, FLT_MAX, 0.0f, line.data(), line.data() + line.size()).x);
-      widest = std::max(widest, widths.back());
-    }
-    if (back == Backdrop::Poor && widest > 0.0f) {
-      const glm::vec4 plate = lightText ? glm::vec4(0.12f, 0.14f, 0.18f, 0.82f * c.w) : glm::vec4(1.0f, 1.0f, 1.0f, 0.82f * c.w);
-      const float pad = px * 0.5f;
-      dl->AddRectFilled(ImVec2(centre.x - widest * 0.5f - pad, top - pad * 0.5f),
-                        ImVec2(centre.x + widest * 0.5f + pad, top + lineHeight * static_cast<float>(lines.size()) + pad * 0.5f),
-                        colour(plate), pad * 0.6f);
     }
     float y = top;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -155,9 +151,31 @@ void UiPaint::paint(const std::vector<UiItem>& items, const Letterbox& box, Vec2
           for (int dy = -1; dy <= 1; ++dy)
             if (dx != 0 || dy != 0)
               dl->AddText(font, px, ImVec2(at.x + static_cast<float>(dx), at.y + static_cast<float>(dy)), colour(edge), b, e);
-      dl->AddText(font, px, at, colour(c), b, e);
+      dl->AddText(font, px, at, colour(ink), b, e);
       y += lineHeight;
     }
+  };
+
+  // A button's face as a key: rounded, with a darker lip along its foot and a rim that
+  // keeps a white key apart from a white panel; lit under the pointer, darker while held,
+  // greyed while it cannot be pressed.
+  const auto key = [&](const WindowRect& r, const UiItem& item) {
+    glm::vec4 face = item.color;
+    if (!item.interactable) {
+      const float grey = luminance(face);
+      face = glm::mix(face, glm::vec4(grey, grey, grey, face.w), 0.6f) * glm::vec4(0.8f, 0.8f, 0.8f, 1.0f);
+    } else if (r.contains(cursor)) {
+      face = held ? face * glm::vec4(0.78f, 0.78f, 0.78f, 1.0f)
+                  : glm::min(face * glm::vec4(1.1f, 1.1f, 1.1f, 1.0f) + glm::vec4(0.05f, 0.05f, 0.05f, 0.0f), glm::vec4(1.0f));
+    }
+    face.w = item.color.w;
+    const glm::vec4 lip = face * glm::vec4(0.62f, 0.62f, 0.62f, 1.0f);
+    const float rounding = std::min(r.height() * 0.22f, 16.0f * scale + 2.0f);
+    const float lipHeight = std::max(2.0f, std::min(r.height() * 0.08f, 7.0f * scale));
+    dl->AddRectFilled(r.min, r.max, colour(lip), rounding);
+    dl->AddRectFilled(r.min, ImVec2(r.max.x, r.max.y - lipHeight), colour(face), rounding);
+    dl->AddRect(r.min, r.max, colour(glm::vec4(lip.x, lip.y, lip.z, 0.9f * face.w)), rounding, 0,
+                std::max(1.0f, 2.0f * scale));
   };
 
   // What a text is read against: the topmost image drawn so far under its centre.
@@ -184,6 +202,10 @@ void UiPaint::paint(const std::vector<UiItem>& items, const Letterbox& box, Vec2
         const float radius = std::min(r.width(), r.height()) * 0.5f;
         switch (item.shape) {
           case platform::SpriteShape::Box: {
+            if (item.pressable && item.fill >= 1.0f) {
+              key(r, item);
+              break;
+            }
             ImVec2 max = r.max;
             max.x = r.min.x + r.width() * item.fill;
             dl->AddRectFilled(r.min, max, fill);

@@ -3,7 +3,7 @@
 // the developer panel) through the letterbox, with TrueType text. Texts keep their font
 // size in logical pixels, with a floor in window pixels below which letters stop being
 // legible. Over the scene a text gets a thin outline in the opposite shade; over an image
-// of nearly its own shade (white on white) a plate in that shade goes behind its lines.
+// of nearly its own shade (white on white) it is drawn in the opposite shade.
 
 #include "window/Letterbox.h"
 #include "window/UiDraw.h"
