@@ -99,7 +99,8 @@ void extractUi(const platform::World& world, std::vector<UiItem>& out) {
       push(std::move(item));
     }
     for (const platform::Selectable* widget : widgets) {
-      if (!widget->enabled() || imaged) continue;
+      // A slider's picture is its track's backdrop: the position still has to show on it.
+      if (!widget->enabled() || (imaged && !dynamic_cast<const platform::Slider*>(widget))) continue;
       UiItem item;
       item.kind = UiItemKind::Button;
       item.interactable = widget->interactable && group.interactable;

@@ -6,7 +6,7 @@
 // Images are tinted rects cut to their fill amount; a sprite without pixels shows its
 // name when it is big enough to be a picture. A button, toggle or slider with no image
 // of its own gets a plain look drawn from its state, labelled with its object's name
-// when nothing below it carries a text. Canvas groups fold their alpha into the colours.
+// when nothing below it carries a text; a slider with a picture shows its position over it. Canvas groups fold their alpha into the colours.
 
 #include "platform/content/Assets.h"
 #include "platform/core/Math.h"

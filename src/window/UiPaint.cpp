@@ -300,9 +300,9 @@ void UiPaint::paint(const std::vector<UiItem>& items, const Letterbox& box, Vec2
                           colour(glm::vec4(0.25f, 0.27f, 0.3f, 0.85f * alpha)), th * 0.5f);
         dl->AddRectFilled(ImVec2(r.min.x, cy - th * 0.5f), ImVec2(x, cy + th * 0.5f),
                           colour(glm::vec4(0.16f, 0.42f, 0.78f, alpha)), th * 0.5f);
-        dl->AddCircleFilled(ImVec2(x, cy), std::max(4.0f, r.height() * 0.38f),
-                            colour(item.interactable ? glm::vec4(1.0f, 1.0f, 1.0f, alpha)
-                                                     : glm::vec4(0.6f, 0.6f, 0.6f, alpha)));
+        // One that cannot be moved is a meter: its fill says it all, a knob would invite a drag.
+        if (item.interactable)
+          dl->AddCircleFilled(ImVec2(x, cy), std::max(4.0f, r.height() * 0.38f), colour(glm::vec4(1.0f, 1.0f, 1.0f, alpha)));
         break;
       }
     }

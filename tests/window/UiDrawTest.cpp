@@ -138,9 +138,14 @@ TEST(UiDraw, WidgetsShowTheirStateAndGroupsTheirAlpha) {
   titled->addComponent<Image>()->sprite = sprite;
   s.rect("Title", titled, {0, 0}, {600, 80})->addComponent<Text>()->text = "Well done";
   s.rect("Sparkle", c, {0, 0}, {32, 32})->addComponent<Image>()->sprite = sprite;
+  GameObject* meter = s.rect("Meter", c, {0, 0}, {300, 30});
+  meter->addComponent<Image>();
+  auto* level = meter->addComponent<Slider>();
+  level->setValue(0.5f);
+  level->interactable = false;
 
   const auto items = s.items();
-  ASSERT_EQ(items.size(), 11u);
+  ASSERT_EQ(items.size(), 13u);
   EXPECT_EQ(items[0].kind, UiItemKind::Image);
   EXPECT_EQ(items[0].color, glm::vec4(1, 0, 0, 0.4f));
   EXPECT_FLOAT_EQ(items[0].fill, 0.25f);
@@ -156,9 +161,17 @@ TEST(UiDraw, WidgetsShowTheirStateAndGroupsTheirAlpha) {
   EXPECT_EQ(items[6].kind, UiItemKind::Slider);
   EXPECT_FLOAT_EQ(items[6].fill, 0.75f);
   EXPECT_EQ(items[7].kind, UiItemKind::Image);  // an image is a button's graphic
+  EXPECT_TRUE(items[7].pressable);
+  EXPECT_FALSE(items[0].pressable);
   EXPECT_EQ(items[8].text, "");  // its title is on it: the picture's name would read twice
   EXPECT_EQ(items[9].text, "Well done");
   EXPECT_EQ(items[10].text, "");  // too small for its name to be read
+  // A slider's picture is the backdrop of its track, which still shows where it stands.
+  EXPECT_EQ(items[11].kind, UiItemKind::Image);
+  EXPECT_FALSE(items[11].pressable);
+  EXPECT_EQ(items[12].kind, UiItemKind::Slider);
+  EXPECT_FLOAT_EQ(items[12].fill, 0.5f);
+  EXPECT_FALSE(items[12].interactable);
 }
 
 TEST(UiDraw, APlaceholderSpriteGivesItsOutlineColourAndCaption) {
