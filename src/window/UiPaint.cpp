@@ -236,9 +236,9 @@ void UiPaint::paint(const std::vector<UiItem>& items, const Letterbox& box, Vec2
         }
         images.push_back(&item);
         if (!item.text.empty()) {
-          const glm::vec4 ink = luminance(item.color) > 0.5f ? glm::vec4(0.25f, 0.25f, 0.3f, 0.7f * alpha)
-                                                              : glm::vec4(1.0f, 1.0f, 1.0f, 0.7f * alpha);
-          const float px = std::max(std::min(item.rect.size.y * 0.2f, 40.0f) * scale, kMinTextPixels);
+          const glm::vec4 ink = luminance(item.color) > 0.5f ? glm::vec4(0.25f, 0.25f, 0.3f, 0.9f * alpha)
+                                                              : glm::vec4(1.0f, 1.0f, 1.0f, 0.9f * alpha);
+          const float px = std::max(std::min(item.rect.size.y * 0.28f, 48.0f) * scale, kMinTextPixels);
           text(r, item.text, px, ink, Backdrop::Good);
         }
         break;
