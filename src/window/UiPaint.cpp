@@ -131,11 +131,14 @@ void UiPaint::paint(const std::vector<UiItem>& items, const Letterbox& box, Vec2
     const ImVec2 centre = r.centre();
     const float top = centre.y - lineHeight * static_cast<float>(lines.size()) * 0.5f;
     const bool lightText = luminance(c) > 0.5f;
-    // Over an image of its own shade (white on a white key) a text takes the opposite
-    // shade: dark slate or white, at its own alpha.
-    const glm::vec4 ink = back != Backdrop::Poor ? c
-                          : lightText            ? glm::vec4(0.16f, 0.18f, 0.24f, c.w)
-                                                 : glm::vec4(1.0f, 1.0f, 1.0f, c.w);
+    // Over an image of its own shade (white on a white key) a plain white, grey or black
+    // text takes the opposite shade, at its own alpha; a coloured one keeps its colour
+    // and is outlined as over the scene.
+    const bool neutral = std::max({c.x, c.y, c.z}) - std::min({c.x, c.y, c.z}) < 0.15f;
+    const glm::vec4 ink = back != Backdrop::Poor || !neutral ? c
+                          : lightText                        ? glm::vec4(0.16f, 0.18f, 0.24f, c.w)
+                                                             : glm::vec4(1.0f, 1.0f, 1.0f, c.w);
+    const bool outlined = back == Backdrop::Scene || (back == Backdrop::Poor && !neutral);
     const glm::vec4 edge = lightText ? glm::vec4(0.0f, 0.0f, 0.0f, 0.65f * c.w) : glm::vec4(1.0f, 1.0f, 1.0f, 0.55f * c.w);
     std::vector<float> widths;
     for (const std::string& line : lines) {
@@ -146,7 +149,7 @@ void UiPaint::paint(const std::vector<UiItem>& items, const Letterbox& box, Vec2
       const char* b = lines[i].data();
       const char* e = b + lines[i].size();
       const ImVec2 at(std::round(centre.x - widths[i] * 0.5f), std::round(y + (lineHeight - px) * 0.5f));
-      if (back == Backdrop::Scene)
+      if (outlined)
         for (int dx = -1; dx <= 1; ++dx)
           for (int dy = -1; dy <= 1; ++dy)
             if (dx != 0 || dy != 0)

@@ -3,7 +3,8 @@
 // the developer panel) through the letterbox, with TrueType text. Texts keep their font
 // size in logical pixels, with a floor in window pixels below which letters stop being
 // legible. Over the scene a text gets a thin outline in the opposite shade; over an image
-// of nearly its own shade (white on white) it is drawn in the opposite shade.
+// of nearly its own shade (white on white) a plain text takes the opposite shade and a
+// coloured one gets the outline.
 
 #include "window/Letterbox.h"
 #include "window/UiDraw.h"
