@@ -22,10 +22,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <numeric>
 #include <sstream>
 
 namespace {
@@ -105,39 +106,34 @@ class WindowDisplay : public testing::Test {
     return sum;
   }
 
-  // How far the pixels of a box of window pixels stray from its mean brightness (the
-  // standard deviation): about 0 for a plain shade, large where a panel draws its text.
-  static double spread(app::WindowRun& run, int x0, int y0, int x1, int y1) {
-    const double mean = brightness(run, x0, y0, x1, y1);
+  // The brightness (mean of the three channels) of each pixel in a box of window pixels.
+  static std::vector<double> levels(app::WindowRun& run, int x0, int y0, int x1, int y1) {
     std::vector<std::uint8_t> px;
     int w = 0, h = 0;
     EXPECT_TRUE(run.gameWindow().readPixels(px, w, h));
-    double sum = 0.0;
-    int n = 0;
+    std::vector<double> out;
     for (int y = std::max(y0, 0); y < std::min(y1, h); ++y)
       for (int x = std::max(x0, 0); x < std::min(x1, w); ++x) {
         const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4u;
-        const double d = (px[i] + px[i + 1] + px[i + 2]) / 3.0 - mean;
-        sum += d * d;
-        ++n;
+        out.push_back((px[i] + px[i + 1] + px[i + 2]) / 3.0);
       }
-    return n > 0 ? std::sqrt(sum / n) : 0.0;
+    return out;
   }
 
-  // The mean of the three channels over a box of window pixels.
   static double brightness(app::WindowRun& run, int x0, int y0, int x1, int y1) {
-    std::vector<std::uint8_t> px;
-    int w = 0, h = 0;
-    EXPECT_TRUE(run.gameWindow().readPixels(px, w, h));
+    const auto v = levels(run, x0, y0, x1, y1);
+    return v.empty() ? 0.0 : std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
+  }
+
+  // How far the pixels stray from their mean brightness (the standard deviation): about 0
+  // for a plain shade, large where a panel draws its words.
+  static double spread(app::WindowRun& run, int x0, int y0, int x1, int y1) {
+    const auto v = levels(run, x0, y0, x1, y1);
+    if (v.empty()) return 0.0;
+    const double mean = std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
     double sum = 0.0;
-    int n = 0;
-    for (int y = std::max(y0, 0); y < std::min(y1, h); ++y)
-      for (int x = std::max(x0, 0); x < std::min(x1, w); ++x) {
-        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4u;
-        sum += (px[i] + px[i + 1] + px[i + 2]) / 3.0;
-        ++n;
-      }
-    return n > 0 ? sum / n : 0.0;
+    for (const double l : v) sum += (l - mean) * (l - mean);
+    return std::sqrt(sum / static_cast<double>(v.size()));
   }
 
   static void push(app::WindowRun& run, Uint32 type, Vec2 windowPoint) {
