@@ -114,15 +114,16 @@ class Component : public Object, public SequenceOwner {
     return runIndex_[0] <= -2 ? static_cast<std::size_t>(-2 - runIndex_[0]) : kNoStartSlot;
   }
 
-  // In this order the members pack behind the sequence owner's flags in 48 bytes.
-  std::int32_t runIndex_[kRunListCount] = {-1, -1, -1};
-  bool enabled_ = true;
-  bool created_ = false;
-  bool enableNotified_ = false;  // onEnable delivered and not yet undone by onDisable
-  bool started_ = false;
-  bool startQueued_ = false;
-  bool destroyRequested_ = false;
+  // In this order the members pack behind the sequence owner's flags in 40 bytes, so a
+  // subclass's first int still fits the 48-byte slot.
+  bool enabled_ : 1 = true;
+  bool created_ : 1 = false;
+  bool enableNotified_ : 1 = false;  // onEnable delivered and not yet undone by onDisable
+  bool started_ : 1 = false;
+  bool startQueued_ : 1 = false;
+  bool destroyRequested_ : 1 = false;
   std::uint8_t hooks_ = 0;
+  std::int32_t runIndex_[kRunListCount] = {-1, -1, -1};
   GameObject* object_ = nullptr;
 };
 

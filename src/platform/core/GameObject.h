@@ -1,13 +1,14 @@
 #pragma once
 
-#include "platform/base/OwnedList.h"
 #include "platform/core/Component.h"
+#include "platform/core/ComponentList.h"
 #include "platform/core/LayerTable.h"
 #include "platform/core/NameTable.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,17 +24,17 @@ class GameObject final : public Object {
   GameObject(World& world, std::string name);
   ~GameObject() override;
 
-  World& world() const { return *world_; }
+  World& world() const { return *name_->world; }
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
 
   // Renaming gives the object another shared text: a reference taken from name()
-  // before keeps the old name, or dangles if no object carries it any more.
+  // before keeps the old name, which the world keeps for its life.
   const std::string& name() const { return name_->text; }
   void setName(std::string name);
-  const std::string& tag() const { return *tag_; }
+  const std::string& tag() const;
   void setTag(std::string tag);
-  bool compareTag(std::string_view tag) const { return *tag_ == tag; }
+  bool compareTag(std::string_view tag) const { return this->tag() == tag; }
   int layer() const { return layer_; }
   void setLayer(int layer) { layer_ = static_cast<std::uint8_t>(layer); }
 
@@ -42,7 +43,9 @@ class GameObject final : public Object {
   // Activating an already-active object does nothing; hooks run synchronously inside.
   void setActive(bool active);
 
-  GameObject* parent() const { return parent_; }
+  GameObject* parent() const {
+    return (up_ & kUpIsScene) ? nullptr : reinterpret_cast<GameObject*>(up_);
+  }
   std::size_t childCount() const { return kids().size(); }
   GameObject* child(std::size_t index) const;  // nullptr when out of range
   std::vector<GameObject*> children() const;
@@ -82,7 +85,7 @@ class GameObject final : public Object {
   }
   template <class T>
   T* getComponentInParent() {
-    for (GameObject* o = this; o; o = o->parent_)
+    for (GameObject* o = this; o; o = o->parent())
       if (auto* t = o->getComponent<T>()) return t;
     return nullptr;
   }
@@ -93,7 +96,7 @@ class GameObject final : public Object {
   // A component made by makeComponent (or a registry's create): the only kind there is
   // to add. Null when given an empty one.
   Component* addComponent(NewComponent component);
-  const OwnedList<Component>& components() const { return components_; }
+  const ComponentList& components() const { return components_; }
 
   bool destroyRequested() const { return destroyRequested_; }
 
@@ -129,9 +132,21 @@ class GameObject final : public Object {
     for (auto& ch : kids()) ch->collectInChildren<T>(out, includeInactive);
   }
 
+  // Above the object: its parent, or for a root its scene with the low bit set (both
+  // are aligned, so the bit is free); zero while detached.
+  static constexpr std::uintptr_t kUpIsScene = 1;
+  Scene* rootScene() const {
+    return (up_ & kUpIsScene) ? reinterpret_cast<Scene*>(up_ & ~kUpIsScene) : nullptr;
+  }
+  void setParentLink(GameObject* parent) { up_ = reinterpret_cast<std::uintptr_t>(parent); }
+  void setRootScene(Scene* scene) {
+    up_ = scene ? reinterpret_cast<std::uintptr_t>(scene) | kUpIsScene : 0;
+  }
+  void clearUp() { up_ = 0; }
+
   // The parent and the transform first, side by side: moving an object reads one to
   // write the other.
-  GameObject* parent_ = nullptr;
+  std::uintptr_t up_ = 0;
   Transform transform_;
   std::uint8_t layer_ = kLayerDefault;
   bool activeSelf_ : 1 = true;
@@ -141,16 +156,14 @@ class GameObject final : public Object {
   bool noMoreCalls_ : 1 = false;  // destroyed inside its own creation step
   bool tornDown_ : 1 = false;
   bool assembling_ : 1 = false;
-  std::uint32_t siblingIndex_ = 0;
-  World* world_;
   // Tags come from a small fixed vocabulary: each distinct text is kept once, for
-  // the life of the process, and objects point at it.
-  const std::string* tag_;
-  Scene* scene_ = nullptr;  // set on roots only
-  NameTable::Name* name_;  // shared by the world's objects of that name
+  // the life of the process, and objects hold its place in that table (0: "Untagged").
+  std::uint16_t tag_ = 0;
+  std::uint32_t siblingIndex_ = 0;
+  NameTable::Name* name_;  // shared by the world's objects of that name; knows the world
   // Made with the first child: most objects are leaves.
   std::unique_ptr<ChildList> children_;
-  OwnedList<Component> components_;
+  ComponentList components_;
 };
 
 // Sets the activity of the object a handle holds; an empty handle is skipped, as a
