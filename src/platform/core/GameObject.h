@@ -24,6 +24,14 @@ class GameObject final : public Object {
   GameObject(World& world, std::string name);
   ~GameObject() override;
 
+  Anchor* anchor() const final {
+    if (!anchor_.anchor) {
+      anchor_.anchor = new Anchor;
+      anchor_.anchor->target = const_cast<GameObject*>(this);
+    }
+    return anchor_.anchor;
+  }
+
   World& world() const { return *name_->world; }
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
@@ -144,7 +152,19 @@ class GameObject final : public Object {
   }
   void clearUp() { up_ = 0; }
 
-  // The parent and the transform first, side by side: moving an object reads one to
+  // Declared first, so it goes last: handles still see the object while its children
+  // and components go.
+  struct OwnAnchor {
+    mutable Anchor* anchor = nullptr;
+    OwnAnchor() = default;
+    OwnAnchor(const OwnAnchor&) = delete;
+    OwnAnchor& operator=(const OwnAnchor&) = delete;
+    ~OwnAnchor() {
+      if (anchor) anchor->objectGone();
+    }
+  };
+  OwnAnchor anchor_;
+  // The parent and the transform next, side by side: moving an object reads one to
   // write the other.
   std::uintptr_t up_ = 0;
   Transform transform_;
