@@ -1,8 +1,10 @@
 #pragma once
-// An object's components in one pointer: most objects carry a single component, held
-// in place; a second moves them all to a heap block headed by its size, marked by the
-// low bit (components are aligned, so a component's own pointer never has it set).
-// Reads like a vector of unique_ptr: range-for, size, indexing, push_back, erase.
+// An object's components and children in one pointer: most objects are leaves with a
+// single component, held in place. A second component, or a first child, moves them
+// to a heap block headed by the size and the child list, marked by the low bit
+// (components are aligned, so a component's own pointer never has it set). Reads like
+// a vector of unique_ptr to components: range-for, size, indexing, push_back, erase.
+// The child type is a parameter only because the object is not yet complete here.
 
 #include "platform/core/Component.h"
 
@@ -13,12 +15,15 @@
 #include <memory>
 #include <new>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
+template <class Child>
 class ComponentList {
  public:
   using value_type = std::unique_ptr<Component>;
+  using ChildList = std::vector<std::unique_ptr<Child>>;
   using iterator = value_type*;
   using const_iterator = const value_type*;
 
@@ -28,10 +33,24 @@ class ComponentList {
   ~ComponentList() {
     // Last first, as a vector's owner popping back would.
     while (!empty()) pop_back();
-    if (Block* b = block())
+    if (Block* b = block()) {
+      std::destroy_at(b);
       ::operator delete(b);
-    else
+    } else {
       std::destroy_at(inlineSlot());
+    }
+  }
+
+  // Null until the first child.
+  const ChildList* children() const {
+    const Block* b = block();
+    return b ? b->children.get() : nullptr;
+  }
+  ChildList& childList() {
+    Block* b = block();
+    if (!b) b = grow(nullptr);
+    if (!b->children) b->children = std::make_unique<ChildList>();
+    return *b->children;
   }
 
   std::size_t size() const {
@@ -106,8 +125,9 @@ class ComponentList {
   static constexpr std::uintptr_t kHeap = 1;
 
   struct Block {
-    std::uint32_t size;
-    std::uint32_t cap;
+    std::unique_ptr<ChildList> children;
+    std::uint32_t size = 0;
+    std::uint32_t cap = 0;
     value_type* items() { return std::launder(reinterpret_cast<value_type*>(this + 1)); }
   };
   static_assert(sizeof(Block) % alignof(value_type) == 0);
@@ -123,22 +143,26 @@ class ComponentList {
   }
   value_type* inlineSlot() { return std::launder(reinterpret_cast<value_type*>(bytes_)); }
 
-  // Moves the elements to a block twice as large (or the first block, from the one
-  // element held in place).
+  // Moves the elements to a block twice as large (or the first block, from the
+  // element held in place, if any).
   Block* grow(Block* old) {
-    const std::uint32_t cap = old ? old->cap * 2 : 4;
-    auto* b = static_cast<Block*>(::operator new(sizeof(Block) + sizeof(value_type) * cap));
+    const std::uint32_t cap = old ? old->cap * 2 : 2;
+    auto* b = ::new (::operator new(sizeof(Block) + sizeof(value_type) * cap)) Block;
     b->cap = cap;
     if (old) {
       b->size = old->size;
+      b->children = std::move(old->children);
       for (std::uint32_t i = 0; i < old->size; ++i) {
         ::new (static_cast<void*>(b->items() + i)) value_type(std::move(old->items()[i]));
         std::destroy_at(old->items() + i);
       }
+      std::destroy_at(old);
       ::operator delete(old);
     } else {
-      b->size = 1;
-      ::new (static_cast<void*>(b->items())) value_type(std::move(*inlineSlot()));
+      if (bits() != 0) {
+        ::new (static_cast<void*>(b->items())) value_type(std::move(*inlineSlot()));
+        b->size = 1;
+      }
       std::destroy_at(inlineSlot());
     }
     const std::uintptr_t tagged = reinterpret_cast<std::uintptr_t>(b) | kHeap;

@@ -87,8 +87,10 @@ void GameObject::setTag(std::string tag) {
 
 GameObject::~GameObject() {
   // Children go first so that each object outlives the ones below it.
-  if (children_)
-    while (!children_->empty()) children_->pop_back();
+  if (components_.children()) {
+    ChildList& kids = kidList();
+    while (!kids.empty()) kids.pop_back();
+  }
   while (!components_.empty()) components_.pop_back();
 }
 

@@ -104,7 +104,7 @@ class GameObject final : public Object {
   // A component made by makeComponent (or a registry's create): the only kind there is
   // to add. Null when given an empty one.
   Component* addComponent(NewComponent component);
-  const ComponentList& components() const { return components_; }
+  const ComponentList<GameObject>& components() const { return components_; }
 
   bool destroyRequested() const { return destroyRequested_; }
 
@@ -115,12 +115,10 @@ class GameObject final : public Object {
   using ChildList = std::vector<std::unique_ptr<GameObject>>;
   const ChildList& kids() const {
     static const ChildList none;
-    return children_ ? *children_ : none;
+    const ChildList* list = components_.children();
+    return list ? *list : none;
   }
-  ChildList& kidList() {
-    if (!children_) children_ = std::make_unique<ChildList>();
-    return *children_;
-  }
+  ChildList& kidList() { return components_.childList(); }
 
   // The object a transform belongs to: every transform is the member of one.
   static GameObject& owning(const Transform& t) {
@@ -181,9 +179,8 @@ class GameObject final : public Object {
   std::uint16_t tag_ = 0;
   std::uint32_t siblingIndex_ = 0;
   NameTable::Name* name_;  // shared by the world's objects of that name; knows the world
-  // Made with the first child: most objects are leaves.
-  std::unique_ptr<ChildList> children_;
-  ComponentList components_;
+  // The child list is made with the first child: most objects are leaves.
+  ComponentList<GameObject> components_;
 };
 
 // Sets the activity of the object a handle holds; an empty handle is skipped, as a
