@@ -104,10 +104,6 @@ void GameObject::setActive(bool active) {
   world().changeHierarchyActivity(*this, active);
 }
 
-GameObject* GameObject::child(std::size_t index) const {
-  return index < kids().size() ? kids()[index].get() : nullptr;
-}
-
 std::vector<GameObject*> GameObject::children() const {
   std::vector<GameObject*> out;
   out.reserve(kids().size());

@@ -20,6 +20,8 @@ class World;
 struct Scene;
 
 class GameObject final : public Object {
+  using ChildList = std::vector<std::unique_ptr<GameObject>>;
+
  public:
   GameObject(World& world, std::string name);
   ~GameObject() override;
@@ -54,8 +56,14 @@ class GameObject final : public Object {
   GameObject* parent() const {
     return (up_ & kUpIsScene) ? nullptr : reinterpret_cast<GameObject*>(up_);
   }
-  std::size_t childCount() const { return kids().size(); }
-  GameObject* child(std::size_t index) const;  // nullptr when out of range
+  std::size_t childCount() const {
+    const ChildList* list = components_.children();
+    return list ? list->size() : 0;
+  }
+  GameObject* child(std::size_t index) const {  // nullptr when out of range
+    const ChildList* list = components_.children();
+    return list && index < list->size() ? (*list)[index].get() : nullptr;
+  }
   std::vector<GameObject*> children() const;
   void setParent(GameObject* parent, bool worldPositionStays = true);
   GameObject* root();
@@ -112,7 +120,6 @@ class GameObject final : public Object {
   friend class World;
   friend class Component;
   friend class Transform;
-  using ChildList = std::vector<std::unique_ptr<GameObject>>;
   const ChildList& kids() const {
     static const ChildList none;
     const ChildList* list = components_.children();
