@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 
@@ -201,7 +202,7 @@ class Walker {
   void indexObject(const Value& o, int parent, const Catalogue& catalogue);
   void link(int index, int parent);
   void fieldList(const Value& list);
-  void fieldObject(const Value& o, int index);
+  void fieldObject(int index);
   void componentFields(const ComponentPlan& cp, Component* c);
 
   // Values
@@ -256,6 +257,65 @@ class Walker {
   std::vector<std::shared_ptr<Asset>> instances_;
   std::vector<Pending> pending_;
 };
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------
+// Ids
+
+std::uint64_t IdTable::hashOf(std::string_view id) {
+  std::uint64_t h = 0x9E3779B97F4A7C15ull ^ id.size();
+  const char* p = id.data();
+  std::size_t n = id.size();
+  for (; n >= 8; p += 8, n -= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
+  }
+  std::uint64_t w = 0;
+  std::memcpy(&w, p, n);
+  h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
+  return h ^ (h >> 29);
+}
+
+void IdTable::grow() {
+  const std::size_t size = std::max<std::size_t>(64, slots_.size() * 2);
+  slots_.assign(size, Slot{0, kEmpty});
+  const std::size_t mask = size - 1;
+  for (std::size_t e = 0; e < entries_.size(); ++e) {
+    std::size_t at = entries_[e].hash & mask;
+    while (slots_[at].entry != kEmpty) at = (at + 1) & mask;
+    slots_[at] = Slot{entries_[e].hash, static_cast<std::uint32_t>(e)};
+  }
+}
+
+int IdTable::insert(std::string_view id, int index) {
+  if ((entries_.size() + 1) * 2 > slots_.size()) grow();
+  const auto hash = static_cast<std::uint32_t>(hashOf(id));
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t at = hash & mask;
+  for (; slots_[at].entry != kEmpty; at = (at + 1) & mask) {
+    const Slot& s = slots_[at];
+    if (s.hash == hash && entries_[s.entry].id == id) return entries_[s.entry].index;
+  }
+  slots_[at] = Slot{hash, static_cast<std::uint32_t>(entries_.size())};
+  entries_.push_back(Entry{id, index, hash});
+  return -1;
+}
+
+int IdTable::find(std::string_view id) const {
+  if (slots_.empty()) return -1;
+  const auto hash = static_cast<std::uint32_t>(hashOf(id));
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t at = hash & mask; slots_[at].entry != kEmpty; at = (at + 1) & mask) {
+    const Slot& s = slots_[at];
+    if (s.hash == hash && entries_[s.entry].id == id) return entries_[s.entry].index;
+  }
+  return -1;
+}
+
+namespace {
 
 // ---------------------------------------------------------------------------------
 // Document
@@ -666,8 +726,8 @@ void Walker::indexObject(const Value& o, int parent, const Catalogue& catalogue)
   p.node = &o;
   p.parent = parent;
   const int index = static_cast<int>(plan_.objects.size());
-  const Value* children = nullptr;
   const Value* components = nullptr;
+  bool hasName = false;
   auto vec3 = [&](const Value& v, Vec3& out) {
     float f[3];
     if (readFloats(v, f, 3))
@@ -686,9 +746,8 @@ void Walker::indexObject(const Value& o, int parent, const Catalogue& catalogue)
         continue;
       }
       const std::string_view id = v.str();
-      auto [pos, fresh] = mut_->ids.emplace(id, index);
-      if (!fresh) {
-        const std::string first = idPointer(pos->second);
+      if (const int taken = mut_->ids.insert(id, index); taken >= 0) {
+        const std::string first = idPointer(taken);
         if (plan_.composition) {
           const auto [file, pointer] = writtenAt(plan_.file, first);
           error(fmt::format("id '{}' is already used by the object at {} in {}", id, pointer, file));
@@ -704,6 +763,7 @@ void Walker::indexObject(const Value& o, int parent, const Catalogue& catalogue)
                                                        static_cast<std::uint32_t>(size)};
       idPointerText_.append(here, 0, size);
     } else if (key == "name") {
+      hasName = true;
       if (!v.isString() || v.str().empty()) {
         error(fmt::format("a name must be a non-empty string, got {}", jsonKind(v)));
         continue;
@@ -747,7 +807,7 @@ void Walker::indexObject(const Value& o, int parent, const Catalogue& catalogue)
       vec3(v, p.scale);
     } else if (key == "children") {
       if (v.isArray())
-        children = &v;
+        p.children = &v;
       else
         error(fmt::format("expected an array of objects, got {}", jsonKind(v)));
     } else if (key == "components") {
@@ -762,7 +822,7 @@ void Walker::indexObject(const Value& o, int parent, const Catalogue& catalogue)
           key));
     }
   }
-  if (!o.contains("name")) error("an object needs a name");
+  if (!hasName) error("an object needs a name");
   p.firstComponent = static_cast<std::uint32_t>(plan_.components.size());
   if (components) {
     Pointer::Scope k(at_, "components");
@@ -774,7 +834,14 @@ void Walker::indexObject(const Value& o, int parent, const Catalogue& catalogue)
       if (!c.isObject()) {
         error(fmt::format("expected a component {{\"type\": ...}}, got {}", jsonKind(c)));
       } else {
-        const Value* type = c.find("type");
+        const Value* type = nullptr;
+        const Value* en = nullptr;
+        for (const Member& m : c.members()) {
+          if (m.key == "type")
+            type = m.value;
+          else if (m.key == "enabled")
+            en = m.value;
+        }
         if (!type || !type->isString()) {
           error("a component needs a \"type\" naming a component type");
         } else {
@@ -784,7 +851,7 @@ void Walker::indexObject(const Value& o, int parent, const Catalogue& catalogue)
             error(withHint(fmt::format("unknown component type '{}'", type->str()), type->str(), reg_));
           }
         }
-        if (const Value* en = c.find("enabled")) {
+        if (en) {
           Pointer::Scope ek(at_, "enabled");
           if (!en->isBool())
             error(fmt::format("expected true or false, got {}", jsonKind(*en)));
@@ -796,6 +863,7 @@ void Walker::indexObject(const Value& o, int parent, const Catalogue& catalogue)
     }
   }
   p.componentCount = static_cast<std::uint32_t>(plan_.components.size()) - p.firstComponent;
+  const Value* children = p.children;
   mut_->objects.push_back(p);
   link(index, parent);
   if (children) {
@@ -809,13 +877,15 @@ void Walker::fieldList(const Value& list) {
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (!list[i].isObject()) continue;
     Pointer::Scope s(at_, i);
-    fieldObject(list[i], next_++);
+    fieldObject(next_++);
   }
 }
 
-void Walker::fieldObject(const Value& o, int index) {
+// The plan already holds what the index walk found: the components it listed (none when
+// "components" is missing or not an array) and the "children" array.
+void Walker::fieldObject(int index) {
   const ObjectPlan& p = plan_.objects[static_cast<std::size_t>(index)];
-  if (const Value* comps = o.find("components"); comps && comps->isArray()) {
+  if (p.componentCount > 0) {
     Pointer::Scope k(at_, "components");
     for (std::uint32_t i = 0; i < p.componentCount; ++i) {
       const std::uint32_t ci = p.firstComponent + i;
@@ -825,9 +895,9 @@ void Walker::fieldObject(const Value& o, int index) {
       componentFields(cp, components_ ? (*components_)[ci] : nullptr);
     }
   }
-  if (const Value* children = o.find("children")) {
+  if (p.children) {
     Pointer::Scope k(at_, "children");
-    fieldList(*children);
+    fieldList(*p.children);
   }
 }
 
@@ -1000,12 +1070,11 @@ std::optional<RefTarget> Walker::ref(const Value& v) {
     s = s.substr(0, colon);
   }
   if (!s.empty() && s.front() == '#') {
-    auto it = plan_.ids.find(s.substr(1));
-    if (it == plan_.ids.end()) {
+    r.object = plan_.ids.find(s.substr(1));
+    if (r.object < 0) {
       error(fmt::format("no object with id '{}' in this file", s.substr(1)));
       return std::nullopt;
     }
-    r.object = it->second;
   } else {
     int count = 0;
     r.object = resolvePath(s, count);
