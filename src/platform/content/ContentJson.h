@@ -1,6 +1,7 @@
 #pragma once
 // Private to content/: the reader of content files (JSON with comments) shared by the
-// catalogue, scene and asset readers. Only .cpp files of this folder include it.
+// catalogue, scene and asset readers. Only .cpp files of this folder include it, and the
+// content benchmark, whose bare baseline parses with it.
 //
 // A small purpose-built reader rather than a general JSON library: a load is mostly
 // reading text, so the document lives in one arena with strings viewing the text,
