@@ -139,6 +139,74 @@ bool readColour(const Value& v, Color& out) {
 constexpr const char* kColourForm = "a colour ([r, g, b], [r, g, b, a] or \"#RRGGBB\", \"#RRGGBBAA\")";
 constexpr const char* kRefForm = "a reference (\"#id\", \"#id:Type\", an object path or null)";
 
+// Where the walk is, as a JSON pointer ("/objects/3/components/0/speed"). Every key and
+// index the walk enters is only remembered (a view and a number); the text is made when a
+// finding or a definition asks for it, which is rare next to the keys a scene has.
+class Path {
+ public:
+  class Scope {
+   public:
+    Scope(Path& p, std::string_view key) : p_(p), depth_(p.segments_.size()) {
+      if (!p.off_) p.segments_.push_back(Segment{key, 0, false});
+    }
+    Scope(Path& p, std::size_t index) : p_(p), depth_(p.segments_.size()) {
+      if (!p.off_) p.segments_.push_back(Segment{{}, index, true});
+    }
+    ~Scope() { p_.segments_.resize(depth_); }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    Path& p_;
+    std::size_t depth_;
+  };
+  struct Segment {
+    std::string_view key;  // views text that outlives the walk: documents, literals
+    std::size_t index;
+    bool isIndex;
+  };
+  struct Saved {
+    std::string base;
+    std::vector<Segment> segments;
+  };
+
+  std::string str() const {
+    std::string s;
+    appendTo(s, segments_.size());
+    return s;
+  }
+  // The text of the base and the first `count` segments, added to `out`.
+  void appendTo(std::string& out, std::size_t count) const {
+    Pointer p;
+    p.set(base_);
+    for (std::size_t i = 0; i < count && i < segments_.size(); ++i) {
+      if (segments_[i].isIndex)
+        p.appendIndex(segments_[i].index);
+      else
+        p.appendKey(segments_[i].key);
+    }
+    out += p.str();
+  }
+  std::size_t depth() const { return segments_.size(); }
+  // Walks another file (or an asset's place) from `base`, then comes back with restore().
+  Saved save() const { return Saved{base_, segments_}; }
+  void reset(std::string base) {
+    base_ = std::move(base);
+    segments_.clear();
+  }
+  void restore(Saved saved) {
+    base_ = std::move(saved.base);
+    segments_ = std::move(saved.segments);
+  }
+  // A walk that cannot report anything (building a checked scene) skips the bookkeeping.
+  void disable() { off_ = true; }
+
+ private:
+  std::string base_;
+  std::vector<Segment> segments_;
+  bool off_ = false;
+};
+
 struct RefTarget {
   bool none = false;
   int object = -1;
@@ -232,7 +300,7 @@ class Walker {
   ScenePlan* mut_;
   std::vector<Finding>* out_;
   std::string file_;
-  Pointer at_;
+  Path at_;
   int next_ = 0;
   std::map<std::pair<AssetKind, std::string_view>, int> assetIndex_;
 
@@ -339,10 +407,10 @@ void Walker::check(const FileSource& files, const Catalogue& catalogue) {
     else if (key == "templates")
       templateList_ = itm.value;
     else if (key == "override") {
-      Pointer::Scope k(at_, key);
+      Path::Scope k(at_, key);
       error("\"override\" changes the scene named by \"extends\", which this file does not have");
     } else {
-      Pointer::Scope k(at_, key);
+      Path::Scope k(at_, key);
       error(fmt::format("unknown key '{}' (a scene has: extends, include, assets, objects, templates, override)",
                         key));
     }
@@ -351,12 +419,12 @@ void Walker::check(const FileSource& files, const Catalogue& catalogue) {
   for (std::size_t i = 0; i < catalogue.assetFiles.size(); ++i)
     addAssetFile(catalogue.assetFiles[i], files, true, i);
   if (include) {
-    Pointer::Scope k(at_, "include");
+    Path::Scope k(at_, "include");
     if (!include->isArray()) {
       error(fmt::format("expected an array of asset files, got {}", jsonKind(*include)));
     } else {
       for (std::size_t i = 0; i < include->size(); ++i) {
-        Pointer::Scope s(at_, i);
+        Path::Scope s(at_, i);
         const Value& f = (*include)[i];
         if (!f.isString() || !isSafeContentPath(f.str())) {
           error("expected the path of an asset file inside the content folder (\"assets/common.json\")");
@@ -367,18 +435,18 @@ void Walker::check(const FileSource& files, const Catalogue& catalogue) {
     }
   }
   if (assets) {
-    Pointer::Scope k(at_, "assets");
+    Path::Scope k(at_, "assets");
     collectAssets(*assets);
   }
   mut_->assetUsed.assign(plan_.assets.size(), false);
   for (std::size_t i = 0; i < plan_.assets.size(); ++i) readAsset(i, nullptr);
 
   if (objectList_) {
-    Pointer::Scope k(at_, "objects");
+    Path::Scope k(at_, "objects");
     indexList(*objectList_, -1, catalogue);
   }
   if (templateList_) {
-    Pointer::Scope k(at_, "templates");
+    Path::Scope k(at_, "templates");
     const bool any = templateList_->isArray() &&
                      std::any_of(templateList_->members().begin(), templateList_->members().end(),
                                  [](const Member& t) { return t.value->isObject(); });
@@ -398,12 +466,12 @@ void Walker::check(const FileSource& files, const Catalogue& catalogue) {
   }
   next_ = 0;
   if (objectList_) {
-    Pointer::Scope k(at_, "objects");
+    Path::Scope k(at_, "objects");
     fieldList(*objectList_);
   }
   if (plan_.templateHolder >= 0) {
     ++next_;
-    Pointer::Scope k(at_, "templates");
+    Path::Scope k(at_, "templates");
     fieldList(*templateList_);
   }
 }
@@ -415,12 +483,12 @@ void Walker::build(std::vector<GameObject*>& objects, std::vector<Component*>& c
   const Value& doc = *plan_.doc;
   next_ = 0;
   if (const Value* it = doc.find("objects")) {
-    Pointer::Scope k(at_, "objects");
+    Path::Scope k(at_, "objects");
     fieldList(*it);
   }
   if (plan_.templateHolder >= 0) {
     ++next_;
-    Pointer::Scope k(at_, "templates");
+    Path::Scope k(at_, "templates");
     if (const Value* it = doc.find("templates")) fieldList(*it);
   }
   resolvePending();
@@ -450,14 +518,14 @@ void Walker::addAssetFile(const std::string& name, const FileSource& files, bool
   if (!pf.doc) return;
   mut_->files.push_back(*parsed);
   const std::string savedFile = file_;
-  const std::string savedAt = at_.str();
+  Path::Saved savedAt = at_.save();
   file_ = pf.file;
-  at_.set("");
+  at_.reset("");
   if (!pf.doc->root().isObject()) {
     error(fmt::format("an asset file must be an object with \"assets\", got {}", jsonKind(pf.doc->root())));
   } else {
     for (const Member& itm : pf.doc->root().members()) {
-      Pointer::Scope k(at_, itm.key);
+      Path::Scope k(at_, itm.key);
       if (itm.key == "assets")
         collectAssets((*itm.value));
       else
@@ -465,7 +533,7 @@ void Walker::addAssetFile(const std::string& name, const FileSource& files, bool
     }
   }
   file_ = savedFile;
-  at_.set(savedAt);
+  at_.restore(std::move(savedAt));
 }
 
 void Walker::collectAssets(const Value& section) {
@@ -474,7 +542,7 @@ void Walker::collectAssets(const Value& section) {
     return;
   }
   for (const Member& itm : section.members()) {
-    Pointer::Scope k(at_, itm.key);
+    Path::Scope k(at_, itm.key);
     AssetKind kind;
     if (itm.key == "textures")
       kind = AssetKind::Texture;
@@ -494,7 +562,7 @@ void Walker::collectAssets(const Value& section) {
       continue;
     }
     for (std::size_t i = 0; i < list.size(); ++i) {
-      Pointer::Scope s(at_, i);
+      Path::Scope s(at_, i);
       const Value& a = list[i];
       if (!a.isObject()) {
         error(fmt::format("expected an object, got {}", jsonKind(a)));
@@ -549,9 +617,9 @@ bool Walker::assetName(const Value& v, AssetKind kind, int& index) {
 void Walker::readAsset(std::size_t index, Asset* dst) {
   const AssetDef& def = plan_.assets[index];
   const std::string savedFile = file_;
-  const std::string savedAt = at_.str();
+  Path::Saved savedAt = at_.save();
   file_ = def.file;
-  at_.set(def.pointer);
+  at_.reset(def.pointer);
   auto vec2 = [&](const Value& v, Vec2* out) {
     float f[2];
     if (!readFloats(v, f, 2)) {
@@ -571,7 +639,7 @@ void Walker::readAsset(std::size_t index, Asset* dst) {
   for (const Member& itm : def.node->members()) {
     const std::string_view key = itm.key;
     const Value& v = (*itm.value);
-    Pointer::Scope k(at_, key);
+    Path::Scope k(at_, key);
     if (key == "name") continue;
     if (key == "file") {
       if (!v.isString() || !isSafeContentPath(v.str()))
@@ -642,7 +710,7 @@ void Walker::readAsset(std::size_t index, Asset* dst) {
             break;
           }
           for (const Member& pm : v.members()) {
-            Pointer::Scope pk(at_, pm.key);
+            Path::Scope pk(at_, pm.key);
             if (key == "colors") {
               Color c;
               if (!readColour((*pm.value), c))
@@ -666,7 +734,7 @@ void Walker::readAsset(std::size_t index, Asset* dst) {
     }
   }
   file_ = savedFile;
-  at_.set(savedAt);
+  at_.restore(std::move(savedAt));
 }
 
 std::shared_ptr<Asset> Walker::assetInstance(std::size_t index) {
@@ -712,7 +780,7 @@ void Walker::indexList(const Value& list, int parent, const Catalogue& catalogue
     return;
   }
   for (std::size_t i = 0; i < list.size(); ++i) {
-    Pointer::Scope s(at_, i);
+    Path::Scope s(at_, i);
     if (!list[i].isObject()) {
       error(fmt::format("expected an object, got {}", jsonKind(list[i])));
       continue;
@@ -738,7 +806,7 @@ void Walker::indexObject(const Value& o, int parent, const Catalogue& catalogue)
   for (const Member& itm : o.members()) {
     const std::string_view key = itm.key;
     const Value& v = (*itm.value);
-    Pointer::Scope k(at_, key);
+    Path::Scope k(at_, key);
     if (key == "id") {
       if (!v.isString() || v.str().empty() ||
           v.str().find(':') != std::string::npos) {
@@ -756,12 +824,11 @@ void Walker::indexObject(const Value& o, int parent, const Catalogue& catalogue)
         }
         continue;
       }
-      const std::string& here = at_.str();
-      const std::size_t size = here.size() - 3;  // drop "/id"
+      const std::size_t from = idPointerText_.size();
+      at_.appendTo(idPointerText_, at_.depth() - 1);  // the object's place, without "/id"
       if (idPointerAt_.size() <= static_cast<std::size_t>(index)) idPointerAt_.resize(static_cast<std::size_t>(index) + 1);
-      idPointerAt_[static_cast<std::size_t>(index)] = {static_cast<std::uint32_t>(idPointerText_.size()),
-                                                       static_cast<std::uint32_t>(size)};
-      idPointerText_.append(here, 0, size);
+      idPointerAt_[static_cast<std::size_t>(index)] = {static_cast<std::uint32_t>(from),
+                                                       static_cast<std::uint32_t>(idPointerText_.size() - from)};
     } else if (key == "name") {
       hasName = true;
       if (!v.isString() || v.str().empty()) {
@@ -825,9 +892,9 @@ void Walker::indexObject(const Value& o, int parent, const Catalogue& catalogue)
   if (!hasName) error("an object needs a name");
   p.firstComponent = static_cast<std::uint32_t>(plan_.components.size());
   if (components) {
-    Pointer::Scope k(at_, "components");
+    Path::Scope k(at_, "components");
     for (std::size_t i = 0; i < components->size(); ++i) {
-      Pointer::Scope s(at_, i);
+      Path::Scope s(at_, i);
       const Value& c = (*components)[i];
       ComponentPlan cp;
       cp.node = &c;
@@ -847,12 +914,12 @@ void Walker::indexObject(const Value& o, int parent, const Catalogue& catalogue)
         } else {
           cp.type = reg_.find(type->str());
           if (!cp.type) {
-            Pointer::Scope tk(at_, "type");
+            Path::Scope tk(at_, "type");
             error(withHint(fmt::format("unknown component type '{}'", type->str()), type->str(), reg_));
           }
         }
         if (en) {
-          Pointer::Scope ek(at_, "enabled");
+          Path::Scope ek(at_, "enabled");
           if (!en->isBool())
             error(fmt::format("expected true or false, got {}", jsonKind(*en)));
           else
@@ -867,7 +934,7 @@ void Walker::indexObject(const Value& o, int parent, const Catalogue& catalogue)
   mut_->objects.push_back(p);
   link(index, parent);
   if (children) {
-    Pointer::Scope k(at_, "children");
+    Path::Scope k(at_, "children");
     indexList(*children, index, catalogue);
   }
 }
@@ -876,7 +943,7 @@ void Walker::fieldList(const Value& list) {
   if (!list.isArray()) return;
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (!list[i].isObject()) continue;
-    Pointer::Scope s(at_, i);
+    Path::Scope s(at_, i);
     fieldObject(next_++);
   }
 }
@@ -886,17 +953,17 @@ void Walker::fieldList(const Value& list) {
 void Walker::fieldObject(int index) {
   const ObjectPlan& p = plan_.objects[static_cast<std::size_t>(index)];
   if (p.componentCount > 0) {
-    Pointer::Scope k(at_, "components");
+    Path::Scope k(at_, "components");
     for (std::uint32_t i = 0; i < p.componentCount; ++i) {
       const std::uint32_t ci = p.firstComponent + i;
       const ComponentPlan& cp = plan_.components[ci];
       if (!cp.type) continue;
-      Pointer::Scope s(at_, static_cast<std::size_t>(i));
+      Path::Scope s(at_, static_cast<std::size_t>(i));
       componentFields(cp, components_ ? (*components_)[ci] : nullptr);
     }
   }
   if (p.children) {
-    Pointer::Scope k(at_, "children");
+    Path::Scope k(at_, "children");
     fieldList(*p.children);
   }
 }
@@ -906,7 +973,7 @@ void Walker::componentFields(const ComponentPlan& cp, Component* c) {
   for (const Member& itm : cp.node->members()) {
     const std::string_view key = itm.key;
     if (key == "type" || key == "enabled") continue;
-    Pointer::Scope k(at_, key);
+    Path::Scope k(at_, key);
     const FieldDesc* f = cp.type->field(key);
     if (!f) {
       error(fmt::format("unknown field '{}' of {}{} (fields: {})", key, cp.type->name,
@@ -1015,7 +1082,7 @@ void Walker::decode(const TypeDesc& t, const Value& v, void* dst) {
         return;
       }
       for (const Member& itm : v.members()) {
-        Pointer::Scope k(at_, itm.key);
+        Path::Scope k(at_, itm.key);
         const FieldDesc* f = t.field(itm.key);
         if (!f) {
           error(fmt::format("unknown field '{}' of {}{} (fields: {})", itm.key, t.name,
@@ -1034,7 +1101,7 @@ void Walker::decode(const TypeDesc& t, const Value& v, void* dst) {
       }
       if (dst) t.listResize(dst, v.size());
       for (std::size_t i = 0; i < v.size(); ++i) {
-        Pointer::Scope s(at_, i);
+        Path::Scope s(at_, i);
         decode(*t.element, v[i], dst ? t.listAt(dst, i) : nullptr);
       }
       return;
@@ -1176,7 +1243,7 @@ void Walker::decodeEvent(const Value& v, Event* dst) {
     dst->targets.resize(v.size());
   }
   for (std::size_t i = 0; i < v.size(); ++i) {
-    Pointer::Scope s(at_, i);
+    Path::Scope s(at_, i);
     const Value& e = v[i];
     if (!e.isObject()) {
       error(fmt::format("expected {{\"target\": ..., \"type\": ..., \"op\": ...}}, got {}", jsonKind(e)));
@@ -1197,7 +1264,7 @@ void Walker::decodeEvent(const Value& v, Event* dst) {
       else if (itm.key == "arg")
         arg = itm.value;
       else {
-        Pointer::Scope k(at_, itm.key);
+        Path::Scope k(at_, itm.key);
         error(fmt::format("unknown key '{}' (an event target has: target, type, op, arg)", itm.key));
       }
     }
@@ -1208,7 +1275,7 @@ void Walker::decodeEvent(const Value& v, Event* dst) {
     }
     std::optional<RefTarget> r;
     {
-      Pointer::Scope k(at_, "target");
+      Path::Scope k(at_, "target");
       r = ref(*target);
       if (r && r->none) {
         error("an event target needs an object, not null");
@@ -1217,7 +1284,7 @@ void Walker::decodeEvent(const Value& v, Event* dst) {
     }
     const ComponentType* ct = r ? r->named : nullptr;
     if (type) {
-      Pointer::Scope k(at_, "type");
+      Path::Scope k(at_, "type");
       if (!type->isString()) {
         error(fmt::format("expected a component type name, got {}", jsonKind(*type)));
         continue;
@@ -1242,7 +1309,7 @@ void Walker::decodeEvent(const Value& v, Event* dst) {
         if (have && isA(have, ct)) ++found;
       }
       if (found != 1) {
-        Pointer::Scope k(at_, "target");
+        Path::Scope k(at_, "target");
         if (found == 0)
           error(fmt::format("'{}' has no {} component", target->str(), ct->name));
         else
@@ -1253,7 +1320,7 @@ void Walker::decodeEvent(const Value& v, Event* dst) {
     }
     const OpDesc* opd = nullptr;
     {
-      Pointer::Scope k(at_, "op");
+      Path::Scope k(at_, "op");
       if (!op->isString()) {
         error(fmt::format("expected an operation name, got {}", jsonKind(*op)));
         continue;
@@ -1274,7 +1341,7 @@ void Walker::decodeEvent(const Value& v, Event* dst) {
     bool ok = true;
     {
       // A missing argument is reported at the call, which has a line.
-      std::optional<Pointer::Scope> k;
+      std::optional<Path::Scope> k;
       if (arg) k.emplace(at_, "arg");
       const bool twoArguments = opd->arg2 != ArgKind::None;
       if (arg && arg->isString() && arg->str() == "$value") {
@@ -1374,7 +1441,7 @@ bool Walker::decodeArg(const OpDesc& op, ArgKind kind, const Value* arg, Arg* ds
       if (dst) *dst = Arg::ofSeveral(std::vector<Arg>(n));
       bool ok = true;
       for (std::size_t i = 0; i < n; ++i) {
-        Pointer::Scope at(at_, i);
+        Path::Scope at(at_, i);
         ok = decodeArg(op, op.several[i], &(*arg)[i], dst ? &dst->several[i] : nullptr) && ok;
       }
       return ok;
