@@ -146,13 +146,13 @@ class Path {
  public:
   class Scope {
    public:
-    Scope(Path& p, std::string_view key) : p_(p), depth_(p.segments_.size()) {
-      if (!p.off_) p.segments_.push_back(Segment{key, 0, false});
+    Scope(Path& p, std::string_view key) : p_(p), depth_(p.depth_) {
+      if (!p.off_) p.push(Segment{key.data() ? key.data() : "", key.size()});
     }
-    Scope(Path& p, std::size_t index) : p_(p), depth_(p.segments_.size()) {
-      if (!p.off_) p.segments_.push_back(Segment{{}, index, true});
+    Scope(Path& p, std::size_t index) : p_(p), depth_(p.depth_) {
+      if (!p.off_) p.push(Segment{nullptr, index});
     }
-    ~Scope() { p_.segments_.resize(depth_); }
+    ~Scope() { p_.depth_ = depth_; }
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
 
@@ -161,9 +161,8 @@ class Path {
     std::size_t depth_;
   };
   struct Segment {
-    std::string_view key;  // views text that outlives the walk: documents, literals
-    std::size_t index;
-    bool isIndex;
+    const char* key;  // views text that outlives the walk (documents, literals); null for an index
+    std::size_t n;    // the key's size, or the index
   };
   struct Saved {
     std::string base;
@@ -172,38 +171,47 @@ class Path {
 
   std::string str() const {
     std::string s;
-    appendTo(s, segments_.size());
+    appendTo(s, depth_);
     return s;
   }
   // The text of the base and the first `count` segments, added to `out`.
   void appendTo(std::string& out, std::size_t count) const {
     Pointer p;
     p.set(base_);
-    for (std::size_t i = 0; i < count && i < segments_.size(); ++i) {
-      if (segments_[i].isIndex)
-        p.appendIndex(segments_[i].index);
+    for (std::size_t i = 0; i < count && i < depth_; ++i) {
+      if (segments_[i].key)
+        p.appendKey(std::string_view(segments_[i].key, segments_[i].n));
       else
-        p.appendKey(segments_[i].key);
+        p.appendIndex(segments_[i].n);
     }
     out += p.str();
   }
-  std::size_t depth() const { return segments_.size(); }
+  std::size_t depth() const { return depth_; }
   // Walks another file (or an asset's place) from `base`, then comes back with restore().
-  Saved save() const { return Saved{base_, segments_}; }
+  Saved save() const {
+    return Saved{base_, std::vector<Segment>(segments_.begin(), segments_.begin() + static_cast<std::ptrdiff_t>(depth_))};
+  }
   void reset(std::string base) {
     base_ = std::move(base);
-    segments_.clear();
+    depth_ = 0;
   }
   void restore(Saved saved) {
     base_ = std::move(saved.base);
-    segments_ = std::move(saved.segments);
+    depth_ = saved.segments.size();
+    if (segments_.size() < depth_) segments_.resize(depth_);
+    std::copy(saved.segments.begin(), saved.segments.end(), segments_.begin());
   }
   // A walk that cannot report anything (building a checked scene) skips the bookkeeping.
   void disable() { off_ = true; }
 
  private:
+  void push(Segment s) {
+    if (depth_ == segments_.size()) segments_.resize(std::max<std::size_t>(32, segments_.size() * 2));
+    segments_[depth_++] = s;
+  }
   std::string base_;
-  std::vector<Segment> segments_;
+  std::vector<Segment> segments_;  // the first depth_ are in use
+  std::size_t depth_ = 0;
   bool off_ = false;
 };
 
@@ -341,8 +349,17 @@ std::uint64_t IdTable::hashOf(std::string_view id) {
     h = (h ^ w) * 0xFF51AFD7ED558CCDull;
     h ^= h >> 32;
   }
+  // The last 1 to 7 bytes in at most two loads (overlapping when n < 8), no byte loop.
   std::uint64_t w = 0;
-  std::memcpy(&w, p, n);
+  if (n >= 4) {
+    std::uint32_t a, b;
+    std::memcpy(&a, p, 4);
+    std::memcpy(&b, p + n - 4, 4);
+    w = (static_cast<std::uint64_t>(a) << 32) | b;
+  } else if (n > 0) {
+    w = (static_cast<std::uint64_t>(static_cast<unsigned char>(p[0])) << 16) |
+        (static_cast<std::uint64_t>(static_cast<unsigned char>(p[n / 2])) << 8) | static_cast<unsigned char>(p[n - 1]);
+  }
   h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
   return h ^ (h >> 29);
 }
