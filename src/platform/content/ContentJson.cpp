@@ -14,6 +14,8 @@
 
 namespace platform::content {
 
+static_assert(sizeof(void*) != 8 || sizeof(Value) == 24, "a value is 24 bytes on a 64-bit build");
+
 double Value::asDouble() const {
   switch (kind_) {
     case Kind::Integer: return static_cast<double>(u_.i);
@@ -236,8 +238,8 @@ class Parser {
       for (std::size_t i = 0; i < n; ++i) new (members + i) Member(scratch_[f.start + i]);
     }
     scratch_.resize(f.start);
-    f.node->u_.c.m = members;
-    f.node->u_.c.n = n;
+    f.node->u_.m = members;
+    f.node->n_ = static_cast<std::uint32_t>(n);
     attach(f.node, f.key, f.discard);
   }
 
@@ -297,8 +299,8 @@ class Parser {
       std::string_view s;
       if (!string(s)) return false;
       v = make(Value::Kind::String, at);
-      v->u_.s.p = s.data();
-      v->u_.s.n = s.size();
+      v->u_.s = s.data();
+      v->n_ = static_cast<std::uint32_t>(s.size());
     } else if (c == '-' || (c >= '0' && c <= '9')) {
       v = number(at);
       if (!v) return false;
@@ -560,6 +562,11 @@ class Parser {
 ParsedFile parseJson(std::string_view text, std::string file) {
   ParsedFile out;
   out.file = std::move(file);
+  if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
+    // Values keep sizes and columns in 32 bits.
+    out.errors.push_back(Finding{Finding::Severity::Error, out.file, "", "a content file cannot be 4 GiB or larger"});
+    return out;
+  }
   auto doc = std::make_shared<Document>();
   Parser parser(*doc, text, out);
   if (parser.run()) out.doc = std::move(doc);
