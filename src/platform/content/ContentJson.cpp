@@ -50,8 +50,8 @@ void* Document::allocate(std::size_t bytes, std::size_t align) {
 
 class Parser {
  public:
-  Parser(Document& doc, std::string_view text, ParsedFile& out) : doc_(doc), out_(out) {
-    doc.text_.assign(text.data(), text.size());
+  Parser(Document& doc, std::string&& text, ParsedFile& out) : doc_(doc), out_(out) {
+    doc.text_ = std::move(text);
     begin_ = doc.text_.data();
     p_ = begin_;
     end_ = begin_ + doc.text_.size();
@@ -559,18 +559,30 @@ class Parser {
   Value* root_ = nullptr;
 };
 
-ParsedFile parseJson(std::string_view text, std::string file) {
+namespace {
+
+// Values keep sizes and columns in 32 bits.
+bool tooLarge(std::size_t size, ParsedFile& out) {
+  if (size <= std::numeric_limits<std::uint32_t>::max()) return false;
+  out.errors.push_back(Finding{Finding::Severity::Error, out.file, "", "a content file cannot be 4 GiB or larger"});
+  return true;
+}
+
+}  // namespace
+
+ParsedFile parseJsonOwned(std::string&& text, std::string file) {
   ParsedFile out;
   out.file = std::move(file);
-  if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
-    // Values keep sizes and columns in 32 bits.
-    out.errors.push_back(Finding{Finding::Severity::Error, out.file, "", "a content file cannot be 4 GiB or larger"});
-    return out;
-  }
+  if (tooLarge(text.size(), out)) return out;
   auto doc = std::make_shared<Document>();
-  Parser parser(*doc, text, out);
+  Parser parser(*doc, std::move(text), out);
   if (parser.run()) out.doc = std::move(doc);
   return out;
+}
+
+ParsedFile parseJson(std::string_view text, std::string file) {
+  if (ParsedFile out{file, nullptr, {}}; tooLarge(text.size(), out)) return out;
+  return parseJsonOwned(std::string(text), std::move(file));
 }
 
 std::optional<std::string> readFile(const std::filesystem::path& path) {
@@ -689,7 +701,7 @@ std::optional<std::shared_ptr<const ParsedFile>> FileCache::get(const std::files
   if (it != entries_.end() && it->second.time == time && it->second.size == size) return it->second.parsed;
   auto text = readFile(full);
   if (!text) return std::nullopt;
-  auto parsed = std::make_shared<const ParsedFile>(parseJson(*text, file));
+  auto parsed = std::make_shared<const ParsedFile>(parseJsonOwned(std::move(*text), file));
   entries_[key] = Entry{time, size, parsed};
   return parsed;
 }

@@ -110,6 +110,8 @@ struct ParsedFile {
 };
 
 ParsedFile parseJson(std::string_view text, std::string file);
+// The same for text the document may keep as it is (a file just read), without a copy.
+ParsedFile parseJsonOwned(std::string&& text, std::string file);
 
 std::optional<std::string> readFile(const std::filesystem::path& path);
 

@@ -130,6 +130,7 @@ struct ScenePlan {
   int lastRoot = -1;
   int templateHolder = -1;
   IdTable ids;
+  std::size_t resolvedRefs = 0;  // references to objects the check resolved
   std::vector<AssetDef> assets;
   std::vector<bool> assetUsed;
 };

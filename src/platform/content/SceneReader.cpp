@@ -496,6 +496,7 @@ void Walker::check(const FileSource& files, const Catalogue& catalogue) {
 void Walker::build(std::vector<GameObject*>& objects, std::vector<Component*>& components) {
   objects_ = &objects;
   components_ = &components;
+  pending_.reserve(plan_.resolvedRefs);  // every reference the build resolves waits here once
   instances_.assign(plan_.assets.size(), nullptr);
   const Value& doc = *plan_.doc;
   next_ = 0;
@@ -1171,6 +1172,7 @@ std::optional<RefTarget> Walker::ref(const Value& v) {
       return std::nullopt;
     }
   }
+  if (checking()) ++mut_->resolvedRefs;
   return r;
 }
 
