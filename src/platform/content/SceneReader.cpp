@@ -508,6 +508,13 @@ void Walker::readAsset(std::size_t index, Asset* dst) {
     }
     if (out) *out = n;
   };
+  auto colour = [&](const Value& v, Color* out) {
+    Color c;
+    if (!readColour(v, c))
+      error(fmt::format("expected {}, got {}", kColourForm, jsonKind(v)));
+    else if (out)
+      *out = c;
+  };
   for (const Member& itm : def.node->members()) {
     const std::string_view key = itm.key;
     const Value& v = (*itm.value);
@@ -542,8 +549,23 @@ void Walker::readAsset(std::size_t index, Asset* dst) {
           int t = -1;
           if (assetName(v, AssetKind::Texture, t) && s && t >= 0)
             s->texture = std::static_pointer_cast<Texture>(assetInstance(static_cast<std::size_t>(t)));
+        } else if (key == "shape") {
+          bool found = false;
+          for (std::size_t i = 0; i < std::size(kSpriteShapeNames) && v.isString(); ++i)
+            if (v.str() == kSpriteShapeNames[i]) {
+              found = true;
+              if (s) s->shape = static_cast<SpriteShape>(i);
+            }
+          if (!found) error("expected a shape: box, star, disc or diamond");
+        } else if (key == "color") {
+          colour(v, s ? &s->color : nullptr);
+        } else if (key == "caption") {
+          if (!v.isString())
+            error(fmt::format("expected the words the placeholder shows, got {}", jsonKind(v)));
+          else if (s)
+            s->caption = std::string(v.str());
         } else {
-          error(fmt::format("unknown key '{}' (a sprite has: name, file, size, texture)", key));
+          error(fmt::format("unknown key '{}' (a sprite has: name, file, size, texture, shape, color, caption)", key));
         }
         break;
       }
@@ -563,11 +585,7 @@ void Walker::readAsset(std::size_t index, Asset* dst) {
       case AssetKind::Material: {
         auto* m = static_cast<Material*>(dst);
         if (key == "color") {
-          Color c;
-          if (!readColour(v, c))
-            error(fmt::format("expected {}, got {}", kColourForm, jsonKind(v)));
-          else if (m)
-            m->color = c;
+          colour(v, m ? &m->color : nullptr);
         } else if (key == "texture") {
           int t = -1;
           if (assetName(v, AssetKind::Texture, t) && m && t >= 0)
@@ -584,11 +602,7 @@ void Walker::readAsset(std::size_t index, Asset* dst) {
           for (const Member& pm : v.members()) {
             Pointer::Scope pk(at_, pm.key);
             if (key == "colors") {
-              Color c;
-              if (!readColour((*pm.value), c))
-                error(fmt::format("expected {}, got {}", kColourForm, jsonKind((*pm.value))));
-              else if (m)
-                m->colors[std::string(pm.key)] = c;
+              colour(*pm.value, m ? &m->colors[std::string(pm.key)] : nullptr);
             } else {
               float f = 0.0f;
               if (readFloat((*pm.value), f) != Num::Ok)

@@ -122,6 +122,10 @@ TEST(ContentErrors, EachClassNamesFilePathAndReason) {
         "/assets/clips/0", "clip 'hoof' is already defined in assets/ok.json at /assets/clips/0"),
       D("sprite of an unknown texture", R"({"assets": {"sprites": [{"name": "s", "texture": "none"}]}})",
         "/assets/sprites/0/texture", "no texture named 'none'"),
+      D("unknown sprite shape", R"({"assets": {"sprites": [{"name": "s", "shape": "heart"}]}})",
+        "/assets/sprites/0/shape", "expected a shape: box, star, disc or diamond"),
+      D("sprite caption not words", R"({"assets": {"sprites": [{"name": "s", "caption": 3}]}})",
+        "/assets/sprites/0/caption", "expected the words the placeholder shows, got an integer"),
       D("duplicate key", R"({"objects": [{"name": "a", "name": "b"}]})", "/objects/0/name",
         "key 'name' is given twice in one object"),
   };

@@ -26,7 +26,8 @@ constexpr const char* kCommon = R"({"assets": {
 constexpr const char* kScene = R"({
   "include": ["assets/extra.json"],
   "assets": {
-    "sprites": [{"name": "icon", "size": [128, 64], "texture": "wood"}],
+    "sprites": [{"name": "icon", "size": [128, 64], "texture": "wood", "shape": "disc", "color": [1, 0.5, 0, 1],
+                 "caption": "Logo"}],
     "materials": [{"name": "coat", "color": "#FF000080", "texture": "wood", "offset": [0.5, 0],
                    "colors": {"_EmissionColor": [0, 1, 0]}, "floats": {"_Glossiness": 0.25}}]
   },
@@ -100,6 +101,9 @@ TEST(ContentRoundTrip, EveryFieldKindLoadsThroughTheWorld) {
   ASSERT_TRUE(k.icon && k.icon->texture);
   EXPECT_EQ(k.icon->name, "icon");
   EXPECT_EQ(k.icon->nativeSize, Vec2(128, 64));
+  EXPECT_EQ(k.icon->shape, SpriteShape::Disc);
+  EXPECT_EQ(k.icon->color, (Color{1.0f, 0.5f, 0.0f, 1.0f}));
+  EXPECT_EQ(k.icon->caption, "Logo");
   EXPECT_EQ(k.icon->texture->width, 64);
   ASSERT_TRUE(k.clip);
   EXPECT_FLOAT_EQ(k.clip->length, 1.5f);
