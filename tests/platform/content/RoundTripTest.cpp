@@ -138,6 +138,39 @@ TEST(ContentRoundTrip, EveryFieldKindLoadsThroughTheWorld) {
             (std::vector<std::string>{"SetCount(4)", "SetSpeed(0.500000)", "Show(Canvas/Title)", "Say(hi)"}));
 }
 
+// Enough ids, of every length from 1 to 20 bytes, that the id table grows several times;
+// every reference must still reach its own object, and a repeated id name its first one.
+TEST(ContentRoundTrip, ManyIdsOfEveryLengthEachReachTheirObject) {
+  constexpr int kObjects = 700;
+  auto id = [](int i) { return std::string(static_cast<std::size_t>(i % 17), 'x') + std::to_string(i); };
+  auto target = [](int i) { return (i * 37 + 11) % kObjects; };
+  std::string text = R"({"objects": [)";
+  for (int i = 0; i < kObjects; ++i)
+    text += (i ? ", " : "") + std::string(R"({"id": ")") + id(i) + R"(", "name": "N)" + std::to_string(i) +
+            R"(", "components": [{"type": "Kitchen", "target": "#)" + id(target(i)) + R"("}]})";
+  TempContent content;
+  std::vector<Finding> findings;
+  auto build = prepareSceneText(content.dir(), "scenes/t.json", text + "]}", testRegistry(), Catalogue{}, findings);
+  ASSERT_TRUE(build) << joinLines(findings);
+  World world;
+  {
+    World::Assembly assembly(world);
+    build->build(world);
+  }
+  for (int i = 0; i < kObjects; ++i) {
+    const Kitchen* k = world.find("N" + std::to_string(i))->getComponent<Kitchen>();
+    ASSERT_TRUE(k && k->target) << i;
+    EXPECT_EQ(k->target->name(), "N" + std::to_string(target(i))) << i;
+  }
+
+  findings.clear();
+  text += R"(, {"id": ")" + id(421) + R"(", "name": "Again"}]})";
+  EXPECT_FALSE(prepareSceneText(content.dir(), "scenes/t.json", text, testRegistry(), Catalogue{}, findings));
+  ASSERT_EQ(findings.size(), 1u) << joinLines(findings);
+  EXPECT_EQ(findings[0].path, "/objects/700/id");
+  EXPECT_EQ(findings[0].message, "id '" + id(421) + "' is already used by the object at /objects/421");
+}
+
 TEST(ContentRoundTrip, CopyTakesEveryFieldAndRedirectsReferencesIntoTheCopy) {
   Loaded l;
   ASSERT_TRUE(l.world.loadSceneNow(0)) << loggedErrors();
