@@ -19,23 +19,30 @@ ComponentType& Registry::insert(std::unique_ptr<ComponentType> t) {
     if (existing->name == t->name) {
       log::errorf("Component type '{}' registered twice; the later one wins", t->name);
       existing = std::move(t);
+      // Rare: the indexes are made again, in the order of registration.
+      byName_.clear();
+      byType_.clear();
+      for (const auto& each : types_) {
+        byName_[each->name] = each.get();
+        byType_.try_emplace(*each->type, each.get());
+      }
       return *existing;
     }
   }
   types_.push_back(std::move(t));
+  byName_[types_.back()->name] = types_.back().get();
+  byType_.try_emplace(*types_.back()->type, types_.back().get());  // the first type of a C++ class answers for it
   return *types_.back();
 }
 
 const ComponentType* Registry::find(std::string_view name) const {
-  for (auto& t : types_)
-    if (t->name == name) return t.get();
-  return nullptr;
+  const auto at = byName_.find(name);
+  return at != byName_.end() ? at->second : nullptr;
 }
 
 const ComponentType* Registry::find(const std::type_info& type) const {
-  for (auto& t : types_)
-    if (*t->type == type) return t.get();
-  return nullptr;
+  const auto at = byType_.find(std::type_index(type));
+  return at != byType_.end() ? at->second : nullptr;
 }
 
 const ComponentType* Registry::typeOfComponent(const Component& c) const {

@@ -22,7 +22,9 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -717,6 +719,9 @@ class Registry {
  private:
   ComponentType& insert(std::unique_ptr<ComponentType> t);
   std::vector<std::unique_ptr<ComponentType>> types_;
+  // Every component and event target of a scene is looked up by its type's name.
+  std::unordered_map<std::string_view, const ComponentType*> byName_;  // keys: the types' own names
+  std::unordered_map<std::type_index, const ComponentType*> byType_;
   std::vector<CatalogueRuleFactory> catalogueRules_;
   std::vector<SceneRule> sceneRules_;
 };

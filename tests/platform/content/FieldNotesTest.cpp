@@ -80,3 +80,28 @@ TEST(FieldNotes, ARuleThatWarnsIsAWarningAndTheSceneStillCounts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Registry, TypesAreFoundByNameAndClassAndALaterRegistrationOfANameWins) {
+  Registry r;
+  r.add<Lamp>("Lamp");
+  r.add<BigLamp>("BigLamp");
+  r.add<Lamp>("Lantern");  // a second name for the same class: the first answers for the class
+  const ComponentType* lamp = r.find("Lamp");
+  ASSERT_NE(lamp, nullptr);
+  EXPECT_EQ(r.find(typeid(Lamp)), lamp);
+  EXPECT_EQ(r.find(typeid(BigLamp)), r.find("BigLamp"));
+  EXPECT_NE(r.find("Lantern"), nullptr);
+  EXPECT_EQ(r.find("Lamps"), nullptr);
+
+  r.add<BigLamp>("Lamp");  // logged; the later one wins, in the earlier one's place
+  const ComponentType* replaced = r.find("Lamp");
+  ASSERT_NE(replaced, nullptr);
+  EXPECT_EQ(*replaced->type, typeid(BigLamp));
+  EXPECT_EQ(r.find(typeid(Lamp)), r.find("Lantern"));
+  EXPECT_EQ(r.find(typeid(BigLamp)), replaced);  // registered before "BigLamp" now
+  EXPECT_EQ(r.types().size(), 3u);
+}
+
+}  // namespace
