@@ -51,8 +51,15 @@ void Scheduler::Queue::place(std::int64_t bucket, const Entry& e) {
     slot.entries.swap(spare_.back());
     spare_.pop_back();
   }
+  // Appends mostly come in firing order already (a burst of calls, repeats that keep
+  // their cadence): noting it here spares a pass over the bucket when it comes due.
+  if (slot.entries.empty())
+    slot.sorted = true;
+  else if (slot.sorted && before(e, slot.entries.back()))
+    slot.sorted = false;
   slot.entries.push_back(e);
   slot.earliest = std::min(slot.earliest, e.when);
+  slot.latest = std::max(slot.latest, e.when);
   // Far entries move in from older frames: the mark keeps the newest frame.
   if (!slot.hasFrame || static_cast<std::int32_t>(e.frame - slot.lastFrame) > 0) slot.lastFrame = e.frame;
   slot.hasFrame = true;
@@ -86,22 +93,22 @@ void Scheduler::Queue::pullFar() {
 
 void Scheduler::Queue::sortBucket(std::vector<Entry>::iterator first,
                                   std::vector<Entry>::iterator last) {
-  auto before = [](const Entry& a, const Entry& b) {
-    return a.when != b.when ? a.when < b.when : a.order < b.order;
-  };
   if (!std::is_sorted(first, last, before)) std::sort(first, last, before);
 }
 
 void Scheduler::Queue::takePart(Bucket& b, double limit, std::uint32_t frame, std::vector<Entry>& out) {
   const std::size_t at = out.size();
+  const bool sorted = b.sorted;  // what is taken and what stays keep their order
   std::size_t kept = 0;
   double earliest = std::numeric_limits<double>::infinity();
+  double latest = -std::numeric_limits<double>::infinity();
   bool keptThisFrame = false;
   for (const Entry& e : b.entries) {
     if (e.when <= limit && e.frame != frame) {
       out.push_back(e);
     } else {
       earliest = std::min(earliest, e.when);
+      latest = std::max(latest, e.when);
       keptThisFrame = keptThisFrame || e.frame == frame;
       b.entries[kept++] = e;
     }
@@ -109,10 +116,36 @@ void Scheduler::Queue::takePart(Bucket& b, double limit, std::uint32_t frame, st
   inRing_ -= b.entries.size() - kept;
   b.entries.resize(kept);
   b.earliest = earliest;
+  b.latest = latest;
   // Only the current frame's mark matters to later takes; an older one is spent.
   b.hasFrame = keptThisFrame;
   b.lastFrame = frame;
-  sortBucket(out.begin() + static_cast<std::ptrdiff_t>(at), out.end());
+  if (!sorted) sortBucket(out.begin() + static_cast<std::ptrdiff_t>(at), out.end());
+}
+
+void Scheduler::Queue::takeWhole(Bucket& b, std::vector<Entry>& out) {
+  const std::size_t at = out.size();
+  const bool sorted = b.sorted;
+  inRing_ -= b.entries.size();
+  if (out.empty()) {
+    out.swap(b.entries);  // the bucket keeps the spent batch's storage
+    // Hand that warm storage on to the next bucket when it is empty, where calls
+    // fired now usually reschedule: otherwise every bucket of the ring ends up
+    // holding a batch-sized buffer, and each frame writes one gone cold.
+    Bucket& next = ring_[static_cast<std::size_t>(cursor_ + 1) & (kRingSize - 1)];
+    if (next.entries.empty() && next.entries.capacity() < b.entries.capacity())
+      next.entries.swap(b.entries);
+    // Whatever storage is left here goes to the next bucket that starts filling,
+    // rather than waiting a lap of the ring while a fresh buffer grows there.
+    if (b.entries.capacity() > 0 && spare_.size() < kMaxSpare) {
+      spare_.emplace_back();
+      spare_.back().swap(b.entries);
+    }
+  } else {
+    out.insert(out.end(), b.entries.begin(), b.entries.end());
+  }
+  b.entries.clear();
+  if (!sorted) sortBucket(out.begin() + static_cast<std::ptrdiff_t>(at), out.end());
 }
 
 void Scheduler::Queue::takeDue(double now, std::uint32_t frame, std::vector<Entry>& out) {
@@ -138,44 +171,38 @@ void Scheduler::Queue::takeDue(double now, std::uint32_t frame, std::vector<Entr
         if (!b.entries.empty()) {
           // What stays waits for a later frame in the next bucket, still in order.
           Bucket& next = ring_[static_cast<std::size_t>(cursor_ + 1) & (kRingSize - 1)];
+          next.sorted = next.entries.empty()
+                            ? b.sorted
+                            : next.sorted && b.sorted && !before(b.entries.front(), next.entries.back());
           next.entries.insert(next.entries.end(), b.entries.begin(), b.entries.end());
           next.earliest = std::min(next.earliest, b.earliest);
+          next.latest = std::max(next.latest, b.latest);
           next.hasFrame = true;
           next.lastFrame = frame;
           b.entries.clear();
         }
       } else {
-        const std::size_t at = out.size();
-        inRing_ -= b.entries.size();
-        if (out.empty()) {
-          out.swap(b.entries);  // the bucket keeps the spent batch's storage
-          // Hand that warm storage on to the next bucket when it is empty, where calls
-          // fired now usually reschedule: otherwise every bucket of the ring ends up
-          // holding a batch-sized buffer, and each frame writes one gone cold.
-          Bucket& next = ring_[static_cast<std::size_t>(cursor_ + 1) & (kRingSize - 1)];
-          if (next.entries.empty() && next.entries.capacity() < b.entries.capacity())
-            next.entries.swap(b.entries);
-          // The ring reaches this bucket again only a lap later: what storage it still
-          // holds goes to the next bucket that starts filling, instead of a fresh
-          // buffer growing there while this one sits idle.
-          if (b.entries.capacity() > 0 && spare_.size() < kMaxSpare) {
-            spare_.emplace_back();
-            spare_.back().swap(b.entries);
-          }
-        } else {
-          out.insert(out.end(), b.entries.begin(), b.entries.end());
-        }
-        b.entries.clear();
-        sortBucket(out.begin() + static_cast<std::ptrdiff_t>(at), out.end());
+        takeWhole(b, out);
       }
     }
     b.earliest = std::numeric_limits<double>::infinity();
+    b.latest = -std::numeric_limits<double>::infinity();
     b.hasFrame = false;
+    b.sorted = true;
     ++cursor_;
   }
   // The current bucket is due in part.
   Bucket& b = ring_[static_cast<std::size_t>(cursor_) & (kRingSize - 1)];
   if (b.entries.empty() || b.earliest > limit) return;
+  if (b.latest <= limit && !(b.hasFrame && b.lastFrame == frame)) {
+    // All of it is due: taken as the buckets before it are, storage and all.
+    takeWhole(b, out);
+    b.earliest = std::numeric_limits<double>::infinity();
+    b.latest = -std::numeric_limits<double>::infinity();
+    b.hasFrame = false;
+    b.sorted = true;
+    return;
+  }
   takePart(b, limit, frame, out);
 }
 
@@ -183,7 +210,9 @@ void Scheduler::Queue::clear() {
   for (Bucket& b : ring_) {
     b.entries.clear();
     b.earliest = std::numeric_limits<double>::infinity();
+    b.latest = -std::numeric_limits<double>::infinity();
     b.hasFrame = false;
+    b.sorted = true;
   }
   far_.clear();
   inRing_ = 0;

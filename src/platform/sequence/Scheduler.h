@@ -173,7 +173,9 @@ class Scheduler {
     struct Bucket {
       std::vector<Entry> entries;
       double earliest = std::numeric_limits<double>::infinity();
+      double latest = -std::numeric_limits<double>::infinity();
       bool hasFrame = false;  // holds an entry registered in lastFrame
+      bool sorted = true;     // entries stand in firing order
       std::uint32_t lastFrame = 0;
     };
     struct Far {
@@ -183,7 +185,12 @@ class Scheduler {
     static std::int64_t bucketOf(double when);
     void place(std::int64_t bucket, const Entry& e);
     void pullFar();
+    static bool before(const Entry& a, const Entry& b) {
+      return a.when != b.when ? a.when < b.when : a.order < b.order;
+    }
     static void sortBucket(std::vector<Entry>::iterator first, std::vector<Entry>::iterator last);
+    // Moves all the entries of b to out, in firing order.
+    void takeWhole(Bucket& b, std::vector<Entry>& out);
     // Moves the entries of b due by limit and registered before frame to out.
     void takePart(Bucket& b, double limit, std::uint32_t frame, std::vector<Entry>& out);
 
