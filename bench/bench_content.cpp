@@ -1,9 +1,11 @@
 // Scene content: a generated scene of N objects with three components each (numbers,
 // vectors, an enum, strings, a colour, a list, object and component references, a bound
 // event), taken from text to built objects: parse, check and build, as one load does.
-// Targets: 1,000 objects under 10 ms, 10,000 under 100 ms, growing linearly; the
-// per_object counter is the time per object.
+// Targets: 10,000 objects under 20 ms, and the time per object (the per_object counter)
+// at 10,000 and 100,000 at most 1.3 times that at 1,000. BM_LoadGeneratedSceneBare is the
+// bare baseline beside it.
 
+#include "platform/content/ContentJson.h"
 #include "platform/content/Instantiate.h"
 #include "platform/content/Registry.h"
 #include "platform/content/SceneLoader.h"
@@ -129,6 +131,116 @@ void BM_LoadGeneratedScene(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_LoadGeneratedScene)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Bare baseline of BM_LoadGeneratedScene: the same text through the same parser, then as
+// many plain objects, each with three plain members filled from the values with no check,
+// no findings and no world: the floor under what checking and building real objects add.
+struct PlainMover {
+  float speed = 0.0f;
+  Vec3 direction{0.0f};
+  std::string gait;
+};
+struct PlainCaption {
+  std::string text;
+  std::string tint;
+  std::vector<std::string> lines;
+};
+struct PlainLinker {
+  std::string previous;
+  std::string caption;
+  std::string target;
+  std::string op;
+  float arg = 0.0f;
+};
+struct PlainObject {
+  std::string id;
+  std::string name;
+  Vec3 position{0.0f};
+  PlainObject* parent = nullptr;
+  PlainMover mover;
+  PlainCaption caption;
+  PlainLinker linker;
+};
+
+Vec3 plainVec3(const content::Value& v) {
+  float f[3] = {0.0f, 0.0f, 0.0f};
+  std::size_t i = 0;
+  for (const content::Member& m : v.members())
+    if (i < 3) f[i++] = static_cast<float>(m.value->asDouble());
+  return Vec3(f[0], f[1], f[2]);
+}
+
+void plainComponent(const content::Value& c, PlainObject& o) {
+  std::string_view type;
+  for (const content::Member& m : c.members())
+    if (m.key == "type") type = m.value->str();
+  for (const content::Member& m : c.members()) {
+    const content::Value& v = *m.value;
+    if (type == "Mover") {
+      if (m.key == "speed") o.mover.speed = static_cast<float>(v.asDouble());
+      else if (m.key == "direction") o.mover.direction = plainVec3(v);
+      else if (m.key == "gait") o.mover.gait = v.str();
+    } else if (type == "Caption") {
+      if (m.key == "text") o.caption.text = v.str();
+      else if (m.key == "tint") o.caption.tint = v.str();
+      else if (m.key == "lines")
+        for (const content::Member& line : v.members()) o.caption.lines.emplace_back(line.value->str());
+    } else if (type == "Linker") {
+      if (m.key == "previous") o.linker.previous = v.str();
+      else if (m.key == "caption") o.linker.caption = v.str();
+      else if (m.key == "onClick") {
+        for (const content::Member& event : v.members())
+        for (const content::Member& em : event.value->members()) {
+          if (em.key == "target") o.linker.target = em.value->str();
+          else if (em.key == "op") o.linker.op = em.value->str();
+          else if (em.key == "arg") o.linker.arg = static_cast<float>(em.value->asDouble());
+        }
+      }
+    }
+  }
+}
+
+void plainObjects(const content::Value& list, PlainObject* parent, std::vector<std::unique_ptr<PlainObject>>& out) {
+  for (const content::Member& item : list.members()) {
+    auto o = std::make_unique<PlainObject>();
+    o->parent = parent;
+    const content::Value* children = nullptr;
+    for (const content::Member& m : item.value->members()) {
+      if (m.key == "id") o->id = m.value->str();
+      else if (m.key == "name") o->name = m.value->str();
+      else if (m.key == "position") o->position = plainVec3(*m.value);
+      else if (m.key == "components")
+        for (const content::Member& c : m.value->members()) plainComponent(*c.value, *o);
+      else if (m.key == "children") children = m.value;
+    }
+    PlainObject* made = o.get();
+    out.push_back(std::move(o));
+    if (children) plainObjects(*children, made, out);
+  }
+}
+
+void BM_LoadGeneratedSceneBare(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::string text = generateScene(n);
+  for (auto _ : state) {
+    content::ParsedFile parsed = content::parseJson(text, "scenes/bench.json");
+    std::vector<std::unique_ptr<PlainObject>> objects;
+    if (parsed.doc)
+      for (const content::Member& m : parsed.doc->root().members())
+        if (m.key == "objects") plainObjects(*m.value, nullptr, objects);
+    benchmark::DoNotOptimize(objects.data());
+    if (objects.size() != static_cast<std::size_t>(n)) {
+      state.SkipWithError("not every object made");
+      break;
+    }
+    state.PauseTiming();
+    objects.clear();
+    state.ResumeTiming();
+  }
+  state.counters["per_object"] = perObject(n);
+  state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_LoadGeneratedSceneBare)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The check alone (what validation and a refused load cost).
 void BM_CheckGeneratedScene(benchmark::State& state) {

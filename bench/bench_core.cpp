@@ -1,6 +1,7 @@
 // Per-item costs of the runtime core, each beside the bare baseline: a plain loop of
 // virtual calls over the same number of heap objects doing the same countdown.
 
+#include "platform/core/Pool.h"
 #include "platform/core/World.h"
 #include "platform/sequence/Sequence.h"
 #include "platform/tween/Tween.h"
@@ -8,6 +9,9 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <functional>
 #include <memory>
@@ -308,44 +312,73 @@ void BM_BareCreateLiveOneFrameDestroy(benchmark::State& state) {
 }
 
 // Memory of a live scene object with one behaviour, in all: the object, its component,
-// their handle anchors, the scene's and the update list's entries, as the C heap counts
-// them (pools included), after the objects have run a frame.
+// their handle anchors, the scene's and the update list's entries, after the objects
+// have run a frame. The general heap as the C library counts it, plus the pools' chunks
+// (headers and free slots included), which the pools map themselves. Beside it: the
+// same with the pools' whole reserved address space instead of their chunks, and the
+// resident set's growth, as a cross-check.
 std::size_t heapInUse() {
   const struct mallinfo2 m = mallinfo2();
   return m.uordblks + m.hblkhd;
 }
 
+std::size_t residentBytes() {
+  long pages = 0;
+  long resident = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<std::size_t>(resident) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
 void BM_ObjectBytes(benchmark::State& state) {
   double bytes = 0.0;
+  double reserved = 0.0;
+  double resident = 0.0;
   for (auto _ : state) {
     state.PauseTiming();
-    const std::size_t before = heapInUse();
+    const std::size_t heapBefore = heapInUse();
+    const std::size_t chunksBefore = pool::chunkBytes();
+    const std::size_t reservedBefore = pool::reservedBytes();
+    const std::size_t residentBefore = residentBytes();
     {
       World world;
       for (int64_t i = 0; i < state.range(0); ++i) world.createObject("o")->addComponent<Countdown>();
       world.step();
-      bytes = static_cast<double>(heapInUse() - before) / static_cast<double>(state.range(0));
+      const auto n = static_cast<double>(state.range(0));
+      const auto heap = static_cast<double>(heapInUse() - heapBefore);
+      bytes = (heap + static_cast<double>(pool::chunkBytes() - chunksBefore)) / n;
+      reserved = (heap + static_cast<double>(pool::reservedBytes() - reservedBefore)) / n;
+      resident = (static_cast<double>(residentBytes()) - static_cast<double>(residentBefore)) / n;
     }
     state.ResumeTiming();
   }
   state.counters["bytes_per_object"] = bytes;
+  state.counters["reserved_per_object"] = reserved;
+  state.counters["resident_per_object"] = resident;
   state.counters["object"] = static_cast<double>(sizeof(GameObject));
   state.counters["component"] = static_cast<double>(sizeof(Countdown));
 }
 
 void BM_BareObjectBytes(benchmark::State& state) {
   double bytes = 0.0;
+  double resident = 0.0;
   for (auto _ : state) {
     state.PauseTiming();
     const std::size_t before = heapInUse();
+    const std::size_t residentBefore = residentBytes();
     {
       std::vector<std::unique_ptr<BareBase>> objects;
       for (int64_t i = 0; i < state.range(0); ++i) objects.push_back(std::make_unique<BareCountdown>());
       bytes = static_cast<double>(heapInUse() - before) / static_cast<double>(state.range(0));
+      resident = (static_cast<double>(residentBytes()) - static_cast<double>(residentBefore)) /
+                 static_cast<double>(state.range(0));
     }
     state.ResumeTiming();
   }
   state.counters["bytes_per_object"] = bytes;
+  state.counters["resident_per_object"] = resident;
 }
 
 }  // namespace

@@ -21,7 +21,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 #include <fstream>
 #include <ostream>
 #include <string_view>
@@ -115,16 +117,37 @@ PlayOutput::PlayOutput(Session& session, std::ostream& out, PlayDetail detail, s
   cash_ = session_.prefs().getInt(game::keys::kCash);
 }
 
-PlayOutput::~PlayOutput() = default;
+PlayOutput::~PlayOutput() { release(std::numeric_limits<double>::infinity()); }
 
 int PlayOutput::currentLevel() const {
   return !levels_.empty() && levels_.back().result.empty() ? levels_.back().number : 0;
 }
 
-void PlayOutput::heading(const std::string& line) { out_ << fmt::format("{:7.2f}s  {}\n", now_, line); }
+void PlayOutput::heading(const std::string& line) { write(real_, fmt::format("{:7.2f}s  {}", now_, line)); }
 
 void PlayOutput::plain(const std::string& line) {
-  if (detail_ == PlayDetail::Normal) out_ << line << '\n';
+  if (detail_ == PlayDetail::Normal) write(real_, line);
+}
+
+// A text prints once it has settled, stamped with when it changed, so the lines written
+// meanwhile wait until no text can still settle before them. Verbose prints every entry
+// as it comes, and its headings with them; quiet prints no text stamped before its heading.
+void PlayOutput::write(double real, std::string line) {
+  if (detail_ != PlayDetail::Normal) {
+    out_ << line << '\n';
+    return;
+  }
+  Pending p{real, written_++, std::move(line)};
+  auto at = std::upper_bound(pending_.begin(), pending_.end(), p, [](const Pending& a, const Pending& b) {
+    return a.real < b.real || (a.real == b.real && a.order < b.order);
+  });
+  pending_.insert(at, std::move(p));
+}
+
+void PlayOutput::release(double upTo) {
+  std::size_t n = 0;
+  while (n < pending_.size() && pending_[n].real <= upTo) out_ << pending_[n++].line << '\n';
+  pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 void PlayOutput::update(const ScriptedPlayer& player) {
@@ -139,7 +162,8 @@ void PlayOutput::update(const ScriptedPlayer& player) {
   for (const TimelineEntry& e : tl.since(next_)) entry(e);
   next_ = tl.endIndex();
   now_ = session_.world().time().time;
-  settle(session_.world().time().realtime, false);
+  real_ = session_.world().time().realtime;
+  settle(real_, false);
 
   if (auto* lives = game::EquestrainLife::instance.get()) {
     if (lives_ >= 0 && lives->RemainingLives < lives_)
@@ -161,6 +185,8 @@ void PlayOutput::update(const ScriptedPlayer& player) {
     if (!task_.empty()) why += fmt::format(" (task '{}')", task_);
     endLevel("failed: " + why, now_);
   }
+  // Every text still held changed after this; none can print before it.
+  release(real_ - kSettleSeconds);
 }
 
 void PlayOutput::endLevel(const std::string& result, double at) {
@@ -174,6 +200,7 @@ void PlayOutput::endLevel(const std::string& result, double at) {
 void PlayOutput::entry(const TimelineEntry& e) {
   if (json_) *json_ << timelineJson(e) << '\n';
   now_ = e.gameTime;
+  real_ = e.realTime;
   settle(e.realTime, false);
   const std::string& kind = e.kind;
   if (kind == platform::timeline_kind::text) {
@@ -240,7 +267,7 @@ void PlayOutput::entry(const TimelineEntry& e) {
     // Errors show even when quiet; a content finding logged as an error keeps one prefix.
     if (e.text.starts_with("error:") && detail_ != PlayDetail::Verbose) {
       const std::string_view line = std::string_view(e.text).substr(e.text.starts_with("error: error: ") ? 7 : 0);
-      out_ << fmt::format("{:7.2f}s  {}\n", e.gameTime, oneLine(line));
+      write(e.realTime, fmt::format("{:7.2f}s  {}", e.gameTime, oneLine(line)));
     } else if (e.text.starts_with("warning:")) {
       plain(platform::Timeline::format(e));
     }
@@ -258,7 +285,8 @@ void PlayOutput::text(const TimelineEntry& e) {
   const std::string value = colon == std::string::npos ? std::string() : e.text.substr(std::min(colon + 2, e.text.size()));
   auto it = held_.find(path);
   const bool fresh = it == held_.end();
-  Held h{platform::Timeline::format(e), value, e.realTime, fresh ? looksLikeClock(value) : it->second.clock};
+  Held h{platform::Timeline::format(e), value, e.realTime, fresh ? 1 : it->second.changes + 1,
+         fresh ? looksLikeClock(value) : it->second.clock};
   if (fresh && h.clock && printedText_[path] != value) {
     // A clock shows where it starts at once; where it stops, once it has stopped.
     printedText_[path] = value;
@@ -267,9 +295,13 @@ void PlayOutput::text(const TimelineEntry& e) {
   held_[path] = std::move(h);
 }
 
-void PlayOutput::settle(double now, bool all) {
+void PlayOutput::settle(double now, bool all, bool ending) {
   for (auto it = held_.begin(); it != held_.end();) {
     if (all || now - it->second.changedAt >= kSettleSeconds) {
+      // A counter caught mid-count when the run ends shows no value a person would read.
+      constexpr double kStillChanging = 0.1;
+      if (ending && it->second.changes > 1 && now - it->second.changedAt < kStillChanging)
+        it->second.line += " (still changing)";
       printText(it->first, it->second);
       it = held_.erase(it);
     } else {
@@ -290,7 +322,10 @@ void PlayOutput::printText(const std::string& path, const Held& held) {
   // every second.
   if (session_.hasWorld())
     if (const GameObject* o = session_.world().find(path); o && !o->activeInHierarchy()) return;
+  const double real = real_;
+  real_ = held.changedAt;
   plain(held.line);
+  real_ = real;
 }
 
 void PlayOutput::activated(const TimelineEntry& e, const std::string& path) {
@@ -340,7 +375,8 @@ void PlayOutput::finish(const ScriptedPlayer& player) {
     for (const TimelineEntry& e : session_.timeline().since(next_)) entry(e);
     next_ = session_.timeline().endIndex();
   }
-  settle(0.0, true);
+  settle(session_.hasWorld() ? session_.world().time().realtime : real_, true, true);
+  release(std::numeric_limits<double>::infinity());
   for (const auto& [text, count] : repeats_)
     if (count > 0 && detail_ == PlayDetail::Normal)
       out_ << fmt::format("{:>7}   {:<10} {} (and {} more times)\n", "", "ping", oneLine(text), count);

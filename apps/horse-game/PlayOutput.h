@@ -72,11 +72,20 @@ class PlayOutput {
     std::string line;     // the formatted entry
     std::string value;    // the text alone
     double changedAt = 0.0;
+    int changes = 1;      // while held
     bool clock = false;
+  };
+  // A line waiting for the texts that settle after it but changed before it.
+  struct Pending {
+    double real = 0.0;
+    std::uint64_t order = 0;
+    std::string line;
   };
   void entry(const platform::TimelineEntry& e);
   void text(const platform::TimelineEntry& e);
-  void settle(double now, bool all);
+  void settle(double now, bool all, bool ending = false);
+  void write(double real, std::string line);
+  void release(double upTo);
   void printText(const std::string& path, const Held& held);
   void activated(const platform::TimelineEntry& e, const std::string& path);
   void heading(const std::string& line);
@@ -99,6 +108,9 @@ class PlayOutput {
   int cash_ = 0;
   int lives_ = -1;
   double now_ = 0.0;
+  double real_ = 0.0;                                // real time of what is handled now
+  std::vector<Pending> pending_;                     // by real time, then order written
+  std::uint64_t written_ = 0;
   std::string lastSound_;
   std::string lastClick_;
 };

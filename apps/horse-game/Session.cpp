@@ -211,6 +211,10 @@ bool Session::startAt(StartPoint& point, std::string& error, bool& usage) {
       prefs_->setInt("FirstPlay", 1);
       prefs_->setInt("Level_Number", point.level);
     }
+  } else if (index > 0 && (point.mode > 0 || prefs_->getInt("SceneNumber") <= 0)) {
+    // A menu past the start: the screens after the mode selection show the stored mode's
+    // horses and levels, so it stores the mode asked for (story when none is asked or kept).
+    prefs_->setInt("SceneNumber", point.mode > 0 ? point.mode : 2);
   }
   if (point.mode <= 0) point.mode = 2;
   if (!start(std::to_string(index))) {

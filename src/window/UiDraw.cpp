@@ -84,10 +84,13 @@ void extractUi(const platform::World& world, std::vector<UiItem>& out) {
       item.kind = UiItemKind::Image;
       item.color = toVec(image->color, group.alpha);
       item.fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
-      if (const auto& s = image->sprite; s && !labelled && !s->texture && s->nativeSize.x >= kPictureSize &&
-                                         s->nativeSize.y >= kPictureSize && rect.size.x >= kNamedPictureSize &&
-                                         rect.size.y >= kNamedPictureSize)
-        item.text = s->name;
+      if (const auto& s = image->sprite; s && !s->texture) {
+        item.shape = s->shape;
+        item.color *= toVec(s->color, 1.0f);
+        if (!labelled && s->shape == platform::SpriteShape::Box && s->nativeSize.x >= kPictureSize &&
+            s->nativeSize.y >= kPictureSize && rect.size.x >= kNamedPictureSize && rect.size.y >= kNamedPictureSize)
+          item.text = s->caption.value_or(s->name);
+      }
       push(std::move(item));
     }
     for (const platform::Selectable* widget : widgets) {

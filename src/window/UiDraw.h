@@ -8,6 +8,7 @@
 // of its own gets a plain look drawn from its state, labelled with its object's name
 // when nothing below it carries a text. Canvas groups fold their alpha into the colours.
 
+#include "platform/content/Assets.h"
 #include "platform/core/Math.h"
 #include "platform/ui/UiRect.h"
 
@@ -35,6 +36,7 @@ struct UiItem {
   bool interactable = true;
   float fontSize = 14.0f;  // text, logical pixels
   std::string text;        // text; the placeholder caption of a sprite
+  platform::SpriteShape shape = platform::SpriteShape::Box;  // an image without pixels
 };
 
 void extractUi(const platform::World& world, std::vector<UiItem>& out);

@@ -179,9 +179,39 @@ void UiPaint::paint(const std::vector<UiItem>& items, const Letterbox& box, Vec2
       case UiItemKind::Image: {
         // A fader at rest is a transparent full-screen quad: costly to blend, nothing to see.
         if (item.rect.empty() || !(alpha >= kInvisible)) break;
-        ImVec2 max = r.max;
-        max.x = r.min.x + r.width() * item.fill;
-        dl->AddRectFilled(r.min, max, colour(item.color));
+        const ImU32 fill = colour(item.color);
+        const ImVec2 c = r.centre();
+        const float radius = std::min(r.width(), r.height()) * 0.5f;
+        switch (item.shape) {
+          case platform::SpriteShape::Box: {
+            ImVec2 max = r.max;
+            max.x = r.min.x + r.width() * item.fill;
+            dl->AddRectFilled(r.min, max, fill);
+            break;
+          }
+          case platform::SpriteShape::Disc: dl->AddCircleFilled(c, radius, fill, 48); break;
+          case platform::SpriteShape::Diamond:
+            dl->AddQuadFilled(ImVec2(c.x, r.min.y), ImVec2(r.max.x, c.y), ImVec2(c.x, r.max.y), ImVec2(r.min.x, c.y), fill);
+            break;
+          case platform::SpriteShape::Star: {
+            // Five points, drawn as the ten triangles around the centre: a star is not convex.
+            constexpr float kPi = 3.14159265f;
+            const float inner = radius * 0.42f;
+            auto at = [&](int i, float rr) {
+              const float a = -kPi * 0.5f + static_cast<float>(i) * kPi / 5.0f;
+              return ImVec2(c.x + std::cos(a) * rr, c.y + std::sin(a) * rr);
+            };
+            // Without edge smoothing: smoothed edges between the triangles would show as seams.
+            const ImDrawListFlags flags = dl->Flags;
+            dl->Flags &= ~ImDrawListFlags_AntiAliasedFill;
+            for (int i = 0; i < 10; i += 2) {
+              dl->AddTriangleFilled(c, at(i - 1, inner), at(i, radius), fill);
+              dl->AddTriangleFilled(c, at(i, radius), at(i + 1, inner), fill);
+            }
+            dl->Flags = flags;
+            break;
+          }
+        }
         images.push_back(&item);
         if (!item.text.empty()) {
           const glm::vec4 ink = luminance(item.color) > 0.5f ? glm::vec4(0.25f, 0.25f, 0.3f, 0.7f * alpha)

@@ -64,6 +64,22 @@ TEST(MenuWalker, ALockedLevelStopsTheWalkWithTheReason) {
   EXPECT_EQ(s.world().activeSceneName(), "07_LevelSelection");
 }
 
+TEST(Session, AMenuPastTheModeSelectionStartsWithTheModeAskedForOrTheOneKept) {
+  struct Case {
+    int kept, asked, stored;
+  };
+  for (const Case c : {Case{0, 0, 2}, Case{0, 3, 3}, Case{1, 0, 1}, Case{1, 3, 3}}) {
+    SCOPED_TRACE(testing::Message() << "kept " << c.kept << ", asked " << c.asked);
+    app::Session s(bundled());
+    if (c.kept > 0) s.prefs().setInt("SceneNumber", c.kept);
+    app::StartPoint point{"07_LevelSelection", c.asked, 0};
+    std::string error;
+    bool usage = false;
+    ASSERT_TRUE(s.startAt(point, error, usage)) << error;
+    EXPECT_EQ(s.prefs().getInt("SceneNumber"), c.stored);
+  }
+}
+
 TEST(ScriptedPlayer, ReadsEachChatMessageBeforeSteppingOn) {
   app::Session s(bundled());
   s.prefs().setInt("SceneNumber", 2);

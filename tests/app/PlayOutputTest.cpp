@@ -285,3 +285,37 @@ TEST(PlayOutput, ALifeLostIsAHeadingWithTheLivesLeft) {
 }
 
 }  // namespace
+
+TEST(PlayOutput, LinesComeInTheOrderTheyHappenedAndACounterCutOffMidCountSaysSo) {
+  app::Session session(memorySettings());
+  ASSERT_TRUE(session.start("02_MainMenu"));
+  std::ostringstream out;
+  app::ScriptedPlayer player(session);
+  {
+    app::PlayOutput output(session, out, app::PlayDetail::Normal);
+    platform::Timeline& tl = session.timeline();
+    auto frames = [&](int n) {
+      for (int i = 0; i < n; ++i) {
+        session.world().step();
+        output.update(player);
+      }
+    };
+    // The text stands well before the click but settles only after it.
+    tl.record("text", "Test/Coins: 250");
+    frames(20);
+    tl.record("click", "Test/Claim");
+    frames(60);
+    for (int c = 251; c < 260; ++c) {
+      tl.record("text", "Test/Coins: " + std::to_string(c));
+      frames(1);
+    }
+    output.finish(player);
+  }
+  const std::string text = out.str();
+  const std::size_t coins = text.find("Test/Coins: 250\n"), click = text.find("Test/Claim");
+  ASSERT_NE(coins, std::string::npos) << text;
+  ASSERT_NE(click, std::string::npos) << text;
+  EXPECT_LT(coins, click) << text;
+  EXPECT_NE(text.find("Test/Coins: 259 (still changing)\n"), std::string::npos) << text;
+  EXPECT_EQ(count(text, "Test/Coins:"), 2u) << text;
+}

@@ -161,4 +161,39 @@ TEST(UiDraw, WidgetsShowTheirStateAndGroupsTheirAlpha) {
   EXPECT_EQ(items[10].text, "");  // too small for its name to be read
 }
 
+TEST(UiDraw, APlaceholderSpriteGivesItsOutlineColourAndCaption) {
+  Screen s;
+  GameObject* c = s.canvas("Canvas", 0);
+  auto star = std::make_shared<Sprite>();
+  star->name = "Star";
+  star->nativeSize = Vec2(96, 96);
+  star->shape = SpriteShape::Star;
+  auto title = std::make_shared<Sprite>();
+  title->name = "GameTitle";
+  title->nativeSize = Vec2(512, 256);
+  title->color = Color{0.5f, 0.25f, 0.0f, 1.0f};
+  title->caption = "HORSE RIDING";
+  auto backdrop = std::make_shared<Sprite>();
+  backdrop->name = "MenuBackground";
+  backdrop->nativeSize = Vec2(1920, 1080);
+  backdrop->caption = "";
+  auto* gold = s.rect("Star", c, {0, 0}, {96, 96})->addComponent<Image>();
+  gold->sprite = star;
+  gold->color = Color{1.0f, 0.8f, 0.2f, 1.0f};
+  auto* tinted = s.rect("Title", c, {0, 0}, {512, 256})->addComponent<Image>();
+  tinted->sprite = title;
+  tinted->color = Color{1.0f, 1.0f, 1.0f, 0.5f};
+  s.rect("Back", c, {0, 0}, {1920, 1080})->addComponent<Image>()->sprite = backdrop;
+
+  const auto items = s.items();
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0].shape, SpriteShape::Star);
+  EXPECT_EQ(items[0].text, "");  // an outline says what it is
+  EXPECT_EQ(items[0].color, glm::vec4(1.0f, 0.8f, 0.2f, 1.0f));
+  EXPECT_EQ(items[1].shape, SpriteShape::Box);
+  EXPECT_EQ(items[1].text, "HORSE RIDING");
+  EXPECT_EQ(items[1].color, glm::vec4(0.5f, 0.25f, 0.0f, 0.5f));  // the sprite's colour times the image's
+  EXPECT_EQ(items[2].text, "");  // an empty caption: no words at all
+}
+
 }  // namespace

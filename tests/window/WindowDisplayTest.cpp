@@ -22,9 +22,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <numeric>
 #include <sstream>
 
 namespace {
@@ -33,7 +35,6 @@ using platform::Vec2;
 
 struct Rgb {
   int r = 0, g = 0, b = 0;
-  bool white() const { return r > 235 && g > 235 && b > 235; }
   bool buttonBlue() const { return b > 150 && b > r + 60 && b > g + 20; }
 };
 
@@ -105,20 +106,34 @@ class WindowDisplay : public testing::Test {
     return sum;
   }
 
-  // The mean of the three channels over a box of window pixels.
-  static double brightness(app::WindowRun& run, int x0, int y0, int x1, int y1) {
+  // The brightness (mean of the three channels) of each pixel in a box of window pixels.
+  static std::vector<double> levels(app::WindowRun& run, int x0, int y0, int x1, int y1) {
     std::vector<std::uint8_t> px;
     int w = 0, h = 0;
     EXPECT_TRUE(run.gameWindow().readPixels(px, w, h));
-    double sum = 0.0;
-    int n = 0;
+    std::vector<double> out;
     for (int y = std::max(y0, 0); y < std::min(y1, h); ++y)
       for (int x = std::max(x0, 0); x < std::min(x1, w); ++x) {
         const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4u;
-        sum += (px[i] + px[i + 1] + px[i + 2]) / 3.0;
-        ++n;
+        out.push_back((px[i] + px[i + 1] + px[i + 2]) / 3.0);
       }
-    return n > 0 ? sum / n : 0.0;
+    return out;
+  }
+
+  static double brightness(app::WindowRun& run, int x0, int y0, int x1, int y1) {
+    const auto v = levels(run, x0, y0, x1, y1);
+    return v.empty() ? 0.0 : std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
+  }
+
+  // How far the pixels stray from their mean brightness (the standard deviation): about 0
+  // for a plain shade, large where a panel draws its words.
+  static double spread(app::WindowRun& run, int x0, int y0, int x1, int y1) {
+    const auto v = levels(run, x0, y0, x1, y1);
+    if (v.empty()) return 0.0;
+    const double mean = std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
+    double sum = 0.0;
+    for (const double l : v) sum += (l - mean) * (l - mean);
+    return std::sqrt(sum / static_cast<double>(v.size()));
   }
 
   static void push(app::WindowRun& run, Uint32 type, Vec2 windowPoint) {
@@ -155,7 +170,8 @@ TEST_F(WindowDisplay, TheStoryPanelsOkTakesAPointerClickAndTheHudFollows) {
   ASSERT_TRUE(world.find("Canvas/Story")->activeInHierarchy());
   const Vec2 ok = centreOf(*run, "Canvas/Story/OK");
   const Vec2 pause = centreOf(*run, "Canvas/HUD/Controls/Pause");
-  EXPECT_TRUE(at(*run, Vec2(200, 200)).white()) << at(*run, Vec2(200, 200));
+  // The story panel shades the scene; the HUD leaves it in full light.
+  const double shaded = brightness(*run, 0, 0, 640, 360);
   EXPECT_TRUE(at(*run, ok).buttonBlue()) << at(*run, ok);
   save(*run, "window-story-panel.png");
 
@@ -168,7 +184,7 @@ TEST_F(WindowDisplay, TheStoryPanelsOkTakesAPointerClickAndTheHudFollows) {
   frames(*run, 30);
   EXPECT_FALSE(world.find("Canvas/Story")->activeInHierarchy());
   EXPECT_TRUE(world.find("Canvas/HUD")->activeInHierarchy());
-  EXPECT_FALSE(at(*run, Vec2(200, 200)).white()) << at(*run, Vec2(200, 200));
+  EXPECT_GT(brightness(*run, 0, 0, 640, 360), shaded * 1.6);
   EXPECT_TRUE(at(*run, pause).buttonBlue()) << at(*run, pause);
   save(*run, "window-story-hud.png");
 }
@@ -184,8 +200,9 @@ TEST_F(WindowDisplay, TheScriptedPlayerWinsTheFirstStoryLevelInTheWindow) {
 TEST_F(WindowDisplay, F1OpensTheDeveloperPanelOverTheGame) {
   auto run = open(false, 640, 360);
   frames(*run, 30);
-  // The right half of the window, where the panel opens: the story panel's white first.
-  EXPECT_GT(brightness(*run, 400, 160, 600, 330), 235.0);
+  // The right half of the window, where the panel opens: the story panel's plain shade
+  // first, then the panel's words and fields.
+  EXPECT_LT(spread(*run, 400, 160, 600, 330), 8.0);
   SDL_Event e{};
   e.type = SDL_KEYDOWN;
   e.key.windowID = run->gameWindow().windowId();
@@ -193,7 +210,7 @@ TEST_F(WindowDisplay, F1OpensTheDeveloperPanelOverTheGame) {
   ASSERT_EQ(SDL_PushEvent(&e), 1);
   frames(*run, 2);
   EXPECT_TRUE(run->gameWindow().panel().open);
-  EXPECT_LT(brightness(*run, 400, 160, 600, 330), 110.0);
+  EXPECT_GT(spread(*run, 400, 160, 600, 330), 20.0);
   save(*run, "window-panel.png");
 }
 

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -22,9 +23,19 @@ struct Texture : Asset {
   int height = 0;
 };
 
+// What a sprite without pixels is drawn as: the content can give placeholder art a
+// recognisable outline before the pictures exist.
+enum class SpriteShape : std::uint8_t { Box, Star, Disc, Diamond };
+constexpr const char* kSpriteShapeNames[] = {"box", "star", "disc", "diamond"};
+
 struct Sprite : Asset {
   Vec2 nativeSize{0.0f};  // pixels
   std::shared_ptr<Texture> texture;
+  // Without pixels: the outline drawn, its colour (times the image's) and the words it
+  // shows in place of the sprite's name (none given: the name; "" for no words).
+  SpriteShape shape = SpriteShape::Box;
+  Color color{1.0f, 1.0f, 1.0f, 1.0f};
+  std::optional<std::string> caption;
 };
 
 struct AudioClip : Asset {

@@ -14,6 +14,8 @@
 
 namespace platform::content {
 
+static_assert(sizeof(void*) != 8 || sizeof(Value) == 24, "a value is 24 bytes on a 64-bit build");
+
 double Value::asDouble() const {
   switch (kind_) {
     case Kind::Integer: return static_cast<double>(u_.i);
@@ -48,8 +50,8 @@ void* Document::allocate(std::size_t bytes, std::size_t align) {
 
 class Parser {
  public:
-  Parser(Document& doc, std::string_view text, ParsedFile& out) : doc_(doc), out_(out) {
-    doc.text_.assign(text.data(), text.size());
+  Parser(Document& doc, std::string&& text, ParsedFile& out) : doc_(doc), out_(out) {
+    doc.text_ = std::move(text);
     begin_ = doc.text_.data();
     p_ = begin_;
     end_ = begin_ + doc.text_.size();
@@ -236,8 +238,8 @@ class Parser {
       for (std::size_t i = 0; i < n; ++i) new (members + i) Member(scratch_[f.start + i]);
     }
     scratch_.resize(f.start);
-    f.node->u_.c.m = members;
-    f.node->u_.c.n = n;
+    f.node->u_.m = members;
+    f.node->n_ = static_cast<std::uint32_t>(n);
     attach(f.node, f.key, f.discard);
   }
 
@@ -297,8 +299,8 @@ class Parser {
       std::string_view s;
       if (!string(s)) return false;
       v = make(Value::Kind::String, at);
-      v->u_.s.p = s.data();
-      v->u_.s.n = s.size();
+      v->u_.s = s.data();
+      v->n_ = static_cast<std::uint32_t>(s.size());
     } else if (c == '-' || (c >= '0' && c <= '9')) {
       v = number(at);
       if (!v) return false;
@@ -557,13 +559,30 @@ class Parser {
   Value* root_ = nullptr;
 };
 
-ParsedFile parseJson(std::string_view text, std::string file) {
+namespace {
+
+// Values keep sizes and columns in 32 bits.
+bool tooLarge(std::size_t size, ParsedFile& out) {
+  if (size <= std::numeric_limits<std::uint32_t>::max()) return false;
+  out.errors.push_back(Finding{Finding::Severity::Error, out.file, "", "a content file cannot be 4 GiB or larger"});
+  return true;
+}
+
+}  // namespace
+
+ParsedFile parseJsonOwned(std::string&& text, std::string file) {
   ParsedFile out;
   out.file = std::move(file);
+  if (tooLarge(text.size(), out)) return out;
   auto doc = std::make_shared<Document>();
-  Parser parser(*doc, text, out);
+  Parser parser(*doc, std::move(text), out);
   if (parser.run()) out.doc = std::move(doc);
   return out;
+}
+
+ParsedFile parseJson(std::string_view text, std::string file) {
+  if (ParsedFile out{file, nullptr, {}}; tooLarge(text.size(), out)) return out;
+  return parseJsonOwned(std::string(text), std::move(file));
 }
 
 std::optional<std::string> readFile(const std::filesystem::path& path) {
@@ -682,7 +701,7 @@ std::optional<std::shared_ptr<const ParsedFile>> FileCache::get(const std::files
   if (it != entries_.end() && it->second.time == time && it->second.size == size) return it->second.parsed;
   auto text = readFile(full);
   if (!text) return std::nullopt;
-  auto parsed = std::make_shared<const ParsedFile>(parseJson(*text, file));
+  auto parsed = std::make_shared<const ParsedFile>(parseJsonOwned(std::move(*text), file));
   entries_[key] = Entry{time, size, parsed};
   return parsed;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Private to content/: the reader of content files (JSON with comments) shared by the
-// catalogue, scene and asset readers. Only .cpp files of this folder include it.
+// catalogue, scene and asset readers. Only .cpp files of this folder include it, and the
+// content benchmark, whose bare baseline parses with it.
 //
 // A small purpose-built reader rather than a general JSON library: a load is mostly
 // reading text, so the document lives in one arena with strings viewing the text,
@@ -50,11 +51,11 @@ class Value {
   std::int64_t asInt() const { return kind_ == Kind::Integer ? u_.i : 0; }      // Integer: negative or small
   std::uint64_t asUnsigned() const { return kind_ == Kind::Unsigned ? u_.u : 0; }  // above int64
   double asDouble() const;  // any number
-  std::string_view str() const { return kind_ == Kind::String ? std::string_view(u_.s.p, u_.s.n) : std::string_view{}; }
+  std::string_view str() const { return kind_ == Kind::String ? std::string_view(u_.s, n_) : std::string_view{}; }
 
   // Elements of an array or members of an object, in file order.
   std::span<const Member> members() const {
-    return isArray() || isObject() ? std::span<const Member>(u_.c.m, u_.c.n) : std::span<const Member>{};
+    return isArray() || isObject() ? std::span<const Member>(u_.m, n_) : std::span<const Member>{};
   }
   std::size_t size() const { return members().size(); }
   const Value& operator[](std::size_t i) const { return *members()[i].value; }
@@ -67,23 +68,20 @@ class Value {
  private:
   friend class Parser;
   friend class Composer;  // builds the merged objects and lists of a scene that extends another
-  Kind kind_ = Kind::Null;
-  std::uint32_t line_ = 0;
-  std::uint32_t column_ = 0;
+  // 24 bytes: a scene has tens of values per object, and a load walks them all three
+  // times. Sizes fit 32 bits because a content file is below 4 GiB (parseJson refuses more).
   union Payload {
     bool b;
     std::int64_t i;
     std::uint64_t u;
     double d;
-    struct {
-      const char* p;
-      std::size_t n;
-    } s;
-    struct {
-      const Member* m;
-      std::size_t n;
-    } c;
+    const char* s;    // String: n_ bytes
+    const Member* m;  // Array, Object: n_ members
   } u_{};
+  std::uint32_t line_ = 0;
+  std::uint32_t column_ = 0;
+  std::uint32_t n_ = 0;
+  Kind kind_ = Kind::Null;
 };
 
 // A parsed document: its values, and the text their strings view.
@@ -112,6 +110,8 @@ struct ParsedFile {
 };
 
 ParsedFile parseJson(std::string_view text, std::string file);
+// The same for text the document may keep as it is (a file just read), without a copy.
+ParsedFile parseJsonOwned(std::string&& text, std::string file);
 
 std::optional<std::string> readFile(const std::filesystem::path& path);
 

@@ -164,8 +164,8 @@ class Composer {
     auto copy = std::make_unique<Value>(*n->orig);
     auto array = std::make_unique<Member[]>(built.size());
     std::copy(built.begin(), built.end(), array.get());
-    copy->u_.c.m = array.get();
-    copy->u_.c.n = built.size();
+    copy->u_.m = array.get();
+    copy->n_ = static_cast<std::uint32_t>(built.size());  // at most the members of the files composed
     for (std::size_t i = 0; i < built.size(); ++i) {
       const Node* m = n->members[i].second;
       out.places_[built[i].value] = Composition::Place{m->file, pointerOf(m)};

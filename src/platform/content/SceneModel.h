@@ -47,6 +47,7 @@ struct ObjectPlan {
   int next = -1;  // next sibling (or next root)
   std::uint32_t firstComponent = 0;
   std::uint32_t componentCount = 0;
+  const Value* children = nullptr;  // its "children" array, when it has one
 };
 
 // A scene file that extends another, as one document: the base (itself maybe extending
@@ -87,6 +88,35 @@ std::shared_ptr<const Composition> compose(const std::shared_ptr<const ParsedFil
                                            std::vector<Finding>& findings,
                                            std::vector<std::shared_ptr<const ParsedFile>>& used, bool& failed);
 
+// Object ids to plan indices. Open addressing over a power-of-two table of (hash, entry)
+// slots, with the keys in insertion order beside it: a lookup reads one slot and, when the
+// hash matches, one key, where a node-based map chases a bucket and a node per lookup and
+// misses the cache on each once a scene has tens of thousands of ids.
+class IdTable {
+ public:
+  // Adds `id` for plan object `index`; when the id is already there, keeps it and returns
+  // the index it has, else returns -1.
+  int insert(std::string_view id, int index);
+  int find(std::string_view id) const;  // -1 when absent
+  std::size_t size() const { return entries_.size(); }
+
+ private:
+  struct Entry {
+    std::string_view id;
+    int index;
+    std::uint32_t hash;
+  };
+  struct Slot {
+    std::uint32_t hash;
+    std::uint32_t entry;  // kEmpty: unused
+  };
+  static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
+  static std::uint64_t hashOf(std::string_view id);
+  void grow();
+  std::vector<Slot> slots_;
+  std::vector<Entry> entries_;
+};
+
 struct ScenePlan {
   std::string file;
   std::vector<std::shared_ptr<const ParsedFile>> files;  // keeps every document alive
@@ -99,7 +129,8 @@ struct ScenePlan {
   int firstRoot = -1;
   int lastRoot = -1;
   int templateHolder = -1;
-  std::unordered_map<std::string_view, int> ids;
+  IdTable ids;
+  std::size_t resolvedRefs = 0;  // references to objects the check resolved
   std::vector<AssetDef> assets;
   std::vector<bool> assetUsed;
 };

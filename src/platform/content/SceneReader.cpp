@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 
@@ -138,6 +139,82 @@ bool readColour(const Value& v, Color& out) {
 constexpr const char* kColourForm = "a colour ([r, g, b], [r, g, b, a] or \"#RRGGBB\", \"#RRGGBBAA\")";
 constexpr const char* kRefForm = "a reference (\"#id\", \"#id:Type\", an object path or null)";
 
+// Where the walk is, as a JSON pointer ("/objects/3/components/0/speed"). Every key and
+// index the walk enters is only remembered (a view and a number); the text is made when a
+// finding or a definition asks for it, which is rare next to the keys a scene has.
+class Path {
+ public:
+  class Scope {
+   public:
+    Scope(Path& p, std::string_view key) : p_(p), depth_(p.depth_) {
+      if (!p.off_) p.push(Segment{key.data() ? key.data() : "", key.size()});
+    }
+    Scope(Path& p, std::size_t index) : p_(p), depth_(p.depth_) {
+      if (!p.off_) p.push(Segment{nullptr, index});
+    }
+    ~Scope() { p_.depth_ = depth_; }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    Path& p_;
+    std::size_t depth_;
+  };
+  struct Segment {
+    const char* key;  // views text that outlives the walk (documents, literals); null for an index
+    std::size_t n;    // the key's size, or the index
+  };
+  struct Saved {
+    std::string base;
+    std::vector<Segment> segments;
+  };
+
+  std::string str() const {
+    std::string s;
+    appendTo(s, depth_);
+    return s;
+  }
+  // The text of the base and the first `count` segments, added to `out`.
+  void appendTo(std::string& out, std::size_t count) const {
+    Pointer p;
+    p.set(base_);
+    for (std::size_t i = 0; i < count && i < depth_; ++i) {
+      if (segments_[i].key)
+        p.appendKey(std::string_view(segments_[i].key, segments_[i].n));
+      else
+        p.appendIndex(segments_[i].n);
+    }
+    out += p.str();
+  }
+  std::size_t depth() const { return depth_; }
+  // Walks another file (or an asset's place) from `base`, then comes back with restore().
+  Saved save() const {
+    return Saved{base_, std::vector<Segment>(segments_.begin(), segments_.begin() + static_cast<std::ptrdiff_t>(depth_))};
+  }
+  void reset(std::string base) {
+    base_ = std::move(base);
+    depth_ = 0;
+  }
+  void restore(Saved saved) {
+    base_ = std::move(saved.base);
+    depth_ = saved.segments.size();
+    if (segments_.size() < depth_) segments_.resize(depth_);
+    std::copy(saved.segments.begin(), saved.segments.end(), segments_.begin());
+  }
+  // A walk that cannot report anything (building a checked scene) skips the bookkeeping.
+  void disable() { off_ = true; }
+
+ private:
+  void push(Segment s) {
+    if (depth_ == segments_.size()) segments_.resize(std::max<std::size_t>(32, segments_.size() * 2));
+    segments_[depth_++] = s;
+  }
+  std::string base_;
+  std::vector<Segment> segments_;  // the first depth_ are in use
+  std::size_t depth_ = 0;
+  bool off_ = false;
+};
+
 struct RefTarget {
   bool none = false;
   int object = -1;
@@ -201,7 +278,7 @@ class Walker {
   void indexObject(const Value& o, int parent, const Catalogue& catalogue);
   void link(int index, int parent);
   void fieldList(const Value& list);
-  void fieldObject(const Value& o, int index);
+  void fieldObject(int index);
   void componentFields(const ComponentPlan& cp, Component* c);
 
   // Values
@@ -231,7 +308,7 @@ class Walker {
   ScenePlan* mut_;
   std::vector<Finding>* out_;
   std::string file_;
-  Pointer at_;
+  Path at_;
   int next_ = 0;
   std::map<std::pair<AssetKind, std::string_view>, int> assetIndex_;
 
@@ -257,6 +334,74 @@ class Walker {
   std::vector<Pending> pending_;
 };
 
+}  // namespace
+
+// ---------------------------------------------------------------------------------
+// Ids
+
+std::uint64_t IdTable::hashOf(std::string_view id) {
+  std::uint64_t h = 0x9E3779B97F4A7C15ull ^ id.size();
+  const char* p = id.data();
+  std::size_t n = id.size();
+  for (; n >= 8; p += 8, n -= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
+  }
+  // The last 1 to 7 bytes in at most two loads (overlapping when n < 8), no byte loop.
+  std::uint64_t w = 0;
+  if (n >= 4) {
+    std::uint32_t a, b;
+    std::memcpy(&a, p, 4);
+    std::memcpy(&b, p + n - 4, 4);
+    w = (static_cast<std::uint64_t>(a) << 32) | b;
+  } else if (n > 0) {
+    w = (static_cast<std::uint64_t>(static_cast<unsigned char>(p[0])) << 16) |
+        (static_cast<std::uint64_t>(static_cast<unsigned char>(p[n / 2])) << 8) | static_cast<unsigned char>(p[n - 1]);
+  }
+  h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
+  return h ^ (h >> 29);
+}
+
+void IdTable::grow() {
+  const std::size_t size = std::max<std::size_t>(64, slots_.size() * 2);
+  slots_.assign(size, Slot{0, kEmpty});
+  const std::size_t mask = size - 1;
+  for (std::size_t e = 0; e < entries_.size(); ++e) {
+    std::size_t at = entries_[e].hash & mask;
+    while (slots_[at].entry != kEmpty) at = (at + 1) & mask;
+    slots_[at] = Slot{entries_[e].hash, static_cast<std::uint32_t>(e)};
+  }
+}
+
+int IdTable::insert(std::string_view id, int index) {
+  if ((entries_.size() + 1) * 2 > slots_.size()) grow();
+  const auto hash = static_cast<std::uint32_t>(hashOf(id));
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t at = hash & mask;
+  for (; slots_[at].entry != kEmpty; at = (at + 1) & mask) {
+    const Slot& s = slots_[at];
+    if (s.hash == hash && entries_[s.entry].id == id) return entries_[s.entry].index;
+  }
+  slots_[at] = Slot{hash, static_cast<std::uint32_t>(entries_.size())};
+  entries_.push_back(Entry{id, index, hash});
+  return -1;
+}
+
+int IdTable::find(std::string_view id) const {
+  if (slots_.empty()) return -1;
+  const auto hash = static_cast<std::uint32_t>(hashOf(id));
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t at = hash & mask; slots_[at].entry != kEmpty; at = (at + 1) & mask) {
+    const Slot& s = slots_[at];
+    if (s.hash == hash && entries_[s.entry].id == id) return entries_[s.entry].index;
+  }
+  return -1;
+}
+
+namespace {
+
 // ---------------------------------------------------------------------------------
 // Document
 
@@ -279,10 +424,10 @@ void Walker::check(const FileSource& files, const Catalogue& catalogue) {
     else if (key == "templates")
       templateList_ = itm.value;
     else if (key == "override") {
-      Pointer::Scope k(at_, key);
+      Path::Scope k(at_, key);
       error("\"override\" changes the scene named by \"extends\", which this file does not have");
     } else {
-      Pointer::Scope k(at_, key);
+      Path::Scope k(at_, key);
       error(fmt::format("unknown key '{}' (a scene has: extends, include, assets, objects, templates, override)",
                         key));
     }
@@ -291,12 +436,12 @@ void Walker::check(const FileSource& files, const Catalogue& catalogue) {
   for (std::size_t i = 0; i < catalogue.assetFiles.size(); ++i)
     addAssetFile(catalogue.assetFiles[i], files, true, i);
   if (include) {
-    Pointer::Scope k(at_, "include");
+    Path::Scope k(at_, "include");
     if (!include->isArray()) {
       error(fmt::format("expected an array of asset files, got {}", jsonKind(*include)));
     } else {
       for (std::size_t i = 0; i < include->size(); ++i) {
-        Pointer::Scope s(at_, i);
+        Path::Scope s(at_, i);
         const Value& f = (*include)[i];
         if (!f.isString() || !isSafeContentPath(f.str())) {
           error("expected the path of an asset file inside the content folder (\"assets/common.json\")");
@@ -307,18 +452,18 @@ void Walker::check(const FileSource& files, const Catalogue& catalogue) {
     }
   }
   if (assets) {
-    Pointer::Scope k(at_, "assets");
+    Path::Scope k(at_, "assets");
     collectAssets(*assets);
   }
   mut_->assetUsed.assign(plan_.assets.size(), false);
   for (std::size_t i = 0; i < plan_.assets.size(); ++i) readAsset(i, nullptr);
 
   if (objectList_) {
-    Pointer::Scope k(at_, "objects");
+    Path::Scope k(at_, "objects");
     indexList(*objectList_, -1, catalogue);
   }
   if (templateList_) {
-    Pointer::Scope k(at_, "templates");
+    Path::Scope k(at_, "templates");
     const bool any = templateList_->isArray() &&
                      std::any_of(templateList_->members().begin(), templateList_->members().end(),
                                  [](const Member& t) { return t.value->isObject(); });
@@ -338,12 +483,12 @@ void Walker::check(const FileSource& files, const Catalogue& catalogue) {
   }
   next_ = 0;
   if (objectList_) {
-    Pointer::Scope k(at_, "objects");
+    Path::Scope k(at_, "objects");
     fieldList(*objectList_);
   }
   if (plan_.templateHolder >= 0) {
     ++next_;
-    Pointer::Scope k(at_, "templates");
+    Path::Scope k(at_, "templates");
     fieldList(*templateList_);
   }
 }
@@ -351,16 +496,17 @@ void Walker::check(const FileSource& files, const Catalogue& catalogue) {
 void Walker::build(std::vector<GameObject*>& objects, std::vector<Component*>& components) {
   objects_ = &objects;
   components_ = &components;
+  pending_.reserve(plan_.resolvedRefs);  // every reference the build resolves waits here once
   instances_.assign(plan_.assets.size(), nullptr);
   const Value& doc = *plan_.doc;
   next_ = 0;
   if (const Value* it = doc.find("objects")) {
-    Pointer::Scope k(at_, "objects");
+    Path::Scope k(at_, "objects");
     fieldList(*it);
   }
   if (plan_.templateHolder >= 0) {
     ++next_;
-    Pointer::Scope k(at_, "templates");
+    Path::Scope k(at_, "templates");
     if (const Value* it = doc.find("templates")) fieldList(*it);
   }
   resolvePending();
@@ -390,14 +536,14 @@ void Walker::addAssetFile(const std::string& name, const FileSource& files, bool
   if (!pf.doc) return;
   mut_->files.push_back(*parsed);
   const std::string savedFile = file_;
-  const std::string savedAt = at_.str();
+  Path::Saved savedAt = at_.save();
   file_ = pf.file;
-  at_.set("");
+  at_.reset("");
   if (!pf.doc->root().isObject()) {
     error(fmt::format("an asset file must be an object with \"assets\", got {}", jsonKind(pf.doc->root())));
   } else {
     for (const Member& itm : pf.doc->root().members()) {
-      Pointer::Scope k(at_, itm.key);
+      Path::Scope k(at_, itm.key);
       if (itm.key == "assets")
         collectAssets((*itm.value));
       else
@@ -405,7 +551,7 @@ void Walker::addAssetFile(const std::string& name, const FileSource& files, bool
     }
   }
   file_ = savedFile;
-  at_.set(savedAt);
+  at_.restore(std::move(savedAt));
 }
 
 void Walker::collectAssets(const Value& section) {
@@ -414,7 +560,7 @@ void Walker::collectAssets(const Value& section) {
     return;
   }
   for (const Member& itm : section.members()) {
-    Pointer::Scope k(at_, itm.key);
+    Path::Scope k(at_, itm.key);
     AssetKind kind;
     if (itm.key == "textures")
       kind = AssetKind::Texture;
@@ -434,7 +580,7 @@ void Walker::collectAssets(const Value& section) {
       continue;
     }
     for (std::size_t i = 0; i < list.size(); ++i) {
-      Pointer::Scope s(at_, i);
+      Path::Scope s(at_, i);
       const Value& a = list[i];
       if (!a.isObject()) {
         error(fmt::format("expected an object, got {}", jsonKind(a)));
@@ -489,9 +635,9 @@ bool Walker::assetName(const Value& v, AssetKind kind, int& index) {
 void Walker::readAsset(std::size_t index, Asset* dst) {
   const AssetDef& def = plan_.assets[index];
   const std::string savedFile = file_;
-  const std::string savedAt = at_.str();
+  Path::Saved savedAt = at_.save();
   file_ = def.file;
-  at_.set(def.pointer);
+  at_.reset(def.pointer);
   auto vec2 = [&](const Value& v, Vec2* out) {
     float f[2];
     if (!readFloats(v, f, 2)) {
@@ -508,10 +654,17 @@ void Walker::readAsset(std::size_t index, Asset* dst) {
     }
     if (out) *out = n;
   };
+  auto colour = [&](const Value& v, Color* out) {
+    Color c;
+    if (!readColour(v, c))
+      error(fmt::format("expected {}, got {}", kColourForm, jsonKind(v)));
+    else if (out)
+      *out = c;
+  };
   for (const Member& itm : def.node->members()) {
     const std::string_view key = itm.key;
     const Value& v = (*itm.value);
-    Pointer::Scope k(at_, key);
+    Path::Scope k(at_, key);
     if (key == "name") continue;
     if (key == "file") {
       if (!v.isString() || !isSafeContentPath(v.str()))
@@ -542,8 +695,23 @@ void Walker::readAsset(std::size_t index, Asset* dst) {
           int t = -1;
           if (assetName(v, AssetKind::Texture, t) && s && t >= 0)
             s->texture = std::static_pointer_cast<Texture>(assetInstance(static_cast<std::size_t>(t)));
+        } else if (key == "shape") {
+          bool found = false;
+          for (std::size_t i = 0; i < std::size(kSpriteShapeNames) && v.isString(); ++i)
+            if (v.str() == kSpriteShapeNames[i]) {
+              found = true;
+              if (s) s->shape = static_cast<SpriteShape>(i);
+            }
+          if (!found) error("expected a shape: box, star, disc or diamond");
+        } else if (key == "color") {
+          colour(v, s ? &s->color : nullptr);
+        } else if (key == "caption") {
+          if (!v.isString())
+            error(fmt::format("expected the words the placeholder shows, got {}", jsonKind(v)));
+          else if (s)
+            s->caption = std::string(v.str());
         } else {
-          error(fmt::format("unknown key '{}' (a sprite has: name, file, size, texture)", key));
+          error(fmt::format("unknown key '{}' (a sprite has: name, file, size, texture, shape, color, caption)", key));
         }
         break;
       }
@@ -563,11 +731,7 @@ void Walker::readAsset(std::size_t index, Asset* dst) {
       case AssetKind::Material: {
         auto* m = static_cast<Material*>(dst);
         if (key == "color") {
-          Color c;
-          if (!readColour(v, c))
-            error(fmt::format("expected {}, got {}", kColourForm, jsonKind(v)));
-          else if (m)
-            m->color = c;
+          colour(v, m ? &m->color : nullptr);
         } else if (key == "texture") {
           int t = -1;
           if (assetName(v, AssetKind::Texture, t) && m && t >= 0)
@@ -582,13 +746,9 @@ void Walker::readAsset(std::size_t index, Asset* dst) {
             break;
           }
           for (const Member& pm : v.members()) {
-            Pointer::Scope pk(at_, pm.key);
+            Path::Scope pk(at_, pm.key);
             if (key == "colors") {
-              Color c;
-              if (!readColour((*pm.value), c))
-                error(fmt::format("expected {}, got {}", kColourForm, jsonKind((*pm.value))));
-              else if (m)
-                m->colors[std::string(pm.key)] = c;
+              colour(*pm.value, m ? &m->colors[std::string(pm.key)] : nullptr);
             } else {
               float f = 0.0f;
               if (readFloat((*pm.value), f) != Num::Ok)
@@ -606,7 +766,7 @@ void Walker::readAsset(std::size_t index, Asset* dst) {
     }
   }
   file_ = savedFile;
-  at_.set(savedAt);
+  at_.restore(std::move(savedAt));
 }
 
 std::shared_ptr<Asset> Walker::assetInstance(std::size_t index) {
@@ -652,7 +812,7 @@ void Walker::indexList(const Value& list, int parent, const Catalogue& catalogue
     return;
   }
   for (std::size_t i = 0; i < list.size(); ++i) {
-    Pointer::Scope s(at_, i);
+    Path::Scope s(at_, i);
     if (!list[i].isObject()) {
       error(fmt::format("expected an object, got {}", jsonKind(list[i])));
       continue;
@@ -666,8 +826,8 @@ void Walker::indexObject(const Value& o, int parent, const Catalogue& catalogue)
   p.node = &o;
   p.parent = parent;
   const int index = static_cast<int>(plan_.objects.size());
-  const Value* children = nullptr;
   const Value* components = nullptr;
+  bool hasName = false;
   auto vec3 = [&](const Value& v, Vec3& out) {
     float f[3];
     if (readFloats(v, f, 3))
@@ -678,7 +838,7 @@ void Walker::indexObject(const Value& o, int parent, const Catalogue& catalogue)
   for (const Member& itm : o.members()) {
     const std::string_view key = itm.key;
     const Value& v = (*itm.value);
-    Pointer::Scope k(at_, key);
+    Path::Scope k(at_, key);
     if (key == "id") {
       if (!v.isString() || v.str().empty() ||
           v.str().find(':') != std::string::npos) {
@@ -686,9 +846,8 @@ void Walker::indexObject(const Value& o, int parent, const Catalogue& catalogue)
         continue;
       }
       const std::string_view id = v.str();
-      auto [pos, fresh] = mut_->ids.emplace(id, index);
-      if (!fresh) {
-        const std::string first = idPointer(pos->second);
+      if (const int taken = mut_->ids.insert(id, index); taken >= 0) {
+        const std::string first = idPointer(taken);
         if (plan_.composition) {
           const auto [file, pointer] = writtenAt(plan_.file, first);
           error(fmt::format("id '{}' is already used by the object at {} in {}", id, pointer, file));
@@ -697,13 +856,13 @@ void Walker::indexObject(const Value& o, int parent, const Catalogue& catalogue)
         }
         continue;
       }
-      const std::string& here = at_.str();
-      const std::size_t size = here.size() - 3;  // drop "/id"
+      const std::size_t from = idPointerText_.size();
+      at_.appendTo(idPointerText_, at_.depth() - 1);  // the object's place, without "/id"
       if (idPointerAt_.size() <= static_cast<std::size_t>(index)) idPointerAt_.resize(static_cast<std::size_t>(index) + 1);
-      idPointerAt_[static_cast<std::size_t>(index)] = {static_cast<std::uint32_t>(idPointerText_.size()),
-                                                       static_cast<std::uint32_t>(size)};
-      idPointerText_.append(here, 0, size);
+      idPointerAt_[static_cast<std::size_t>(index)] = {static_cast<std::uint32_t>(from),
+                                                       static_cast<std::uint32_t>(idPointerText_.size() - from)};
     } else if (key == "name") {
+      hasName = true;
       if (!v.isString() || v.str().empty()) {
         error(fmt::format("a name must be a non-empty string, got {}", jsonKind(v)));
         continue;
@@ -747,7 +906,7 @@ void Walker::indexObject(const Value& o, int parent, const Catalogue& catalogue)
       vec3(v, p.scale);
     } else if (key == "children") {
       if (v.isArray())
-        children = &v;
+        p.children = &v;
       else
         error(fmt::format("expected an array of objects, got {}", jsonKind(v)));
     } else if (key == "components") {
@@ -762,30 +921,37 @@ void Walker::indexObject(const Value& o, int parent, const Catalogue& catalogue)
           key));
     }
   }
-  if (!o.contains("name")) error("an object needs a name");
+  if (!hasName) error("an object needs a name");
   p.firstComponent = static_cast<std::uint32_t>(plan_.components.size());
   if (components) {
-    Pointer::Scope k(at_, "components");
+    Path::Scope k(at_, "components");
     for (std::size_t i = 0; i < components->size(); ++i) {
-      Pointer::Scope s(at_, i);
+      Path::Scope s(at_, i);
       const Value& c = (*components)[i];
       ComponentPlan cp;
       cp.node = &c;
       if (!c.isObject()) {
         error(fmt::format("expected a component {{\"type\": ...}}, got {}", jsonKind(c)));
       } else {
-        const Value* type = c.find("type");
+        const Value* type = nullptr;
+        const Value* en = nullptr;
+        for (const Member& m : c.members()) {
+          if (m.key == "type")
+            type = m.value;
+          else if (m.key == "enabled")
+            en = m.value;
+        }
         if (!type || !type->isString()) {
           error("a component needs a \"type\" naming a component type");
         } else {
           cp.type = reg_.find(type->str());
           if (!cp.type) {
-            Pointer::Scope tk(at_, "type");
+            Path::Scope tk(at_, "type");
             error(withHint(fmt::format("unknown component type '{}'", type->str()), type->str(), reg_));
           }
         }
-        if (const Value* en = c.find("enabled")) {
-          Pointer::Scope ek(at_, "enabled");
+        if (en) {
+          Path::Scope ek(at_, "enabled");
           if (!en->isBool())
             error(fmt::format("expected true or false, got {}", jsonKind(*en)));
           else
@@ -796,10 +962,11 @@ void Walker::indexObject(const Value& o, int parent, const Catalogue& catalogue)
     }
   }
   p.componentCount = static_cast<std::uint32_t>(plan_.components.size()) - p.firstComponent;
+  const Value* children = p.children;
   mut_->objects.push_back(p);
   link(index, parent);
   if (children) {
-    Pointer::Scope k(at_, "children");
+    Path::Scope k(at_, "children");
     indexList(*children, index, catalogue);
   }
 }
@@ -808,26 +975,28 @@ void Walker::fieldList(const Value& list) {
   if (!list.isArray()) return;
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (!list[i].isObject()) continue;
-    Pointer::Scope s(at_, i);
-    fieldObject(list[i], next_++);
+    Path::Scope s(at_, i);
+    fieldObject(next_++);
   }
 }
 
-void Walker::fieldObject(const Value& o, int index) {
+// The plan already holds what the index walk found: the components it listed (none when
+// "components" is missing or not an array) and the "children" array.
+void Walker::fieldObject(int index) {
   const ObjectPlan& p = plan_.objects[static_cast<std::size_t>(index)];
-  if (const Value* comps = o.find("components"); comps && comps->isArray()) {
-    Pointer::Scope k(at_, "components");
+  if (p.componentCount > 0) {
+    Path::Scope k(at_, "components");
     for (std::uint32_t i = 0; i < p.componentCount; ++i) {
       const std::uint32_t ci = p.firstComponent + i;
       const ComponentPlan& cp = plan_.components[ci];
       if (!cp.type) continue;
-      Pointer::Scope s(at_, static_cast<std::size_t>(i));
+      Path::Scope s(at_, static_cast<std::size_t>(i));
       componentFields(cp, components_ ? (*components_)[ci] : nullptr);
     }
   }
-  if (const Value* children = o.find("children")) {
-    Pointer::Scope k(at_, "children");
-    fieldList(*children);
+  if (p.children) {
+    Path::Scope k(at_, "children");
+    fieldList(*p.children);
   }
 }
 
@@ -836,7 +1005,7 @@ void Walker::componentFields(const ComponentPlan& cp, Component* c) {
   for (const Member& itm : cp.node->members()) {
     const std::string_view key = itm.key;
     if (key == "type" || key == "enabled") continue;
-    Pointer::Scope k(at_, key);
+    Path::Scope k(at_, key);
     const FieldDesc* f = cp.type->field(key);
     if (!f) {
       error(fmt::format("unknown field '{}' of {}{} (fields: {})", key, cp.type->name,
@@ -945,7 +1114,7 @@ void Walker::decode(const TypeDesc& t, const Value& v, void* dst) {
         return;
       }
       for (const Member& itm : v.members()) {
-        Pointer::Scope k(at_, itm.key);
+        Path::Scope k(at_, itm.key);
         const FieldDesc* f = t.field(itm.key);
         if (!f) {
           error(fmt::format("unknown field '{}' of {}{} (fields: {})", itm.key, t.name,
@@ -964,7 +1133,7 @@ void Walker::decode(const TypeDesc& t, const Value& v, void* dst) {
       }
       if (dst) t.listResize(dst, v.size());
       for (std::size_t i = 0; i < v.size(); ++i) {
-        Pointer::Scope s(at_, i);
+        Path::Scope s(at_, i);
         decode(*t.element, v[i], dst ? t.listAt(dst, i) : nullptr);
       }
       return;
@@ -1000,12 +1169,11 @@ std::optional<RefTarget> Walker::ref(const Value& v) {
     s = s.substr(0, colon);
   }
   if (!s.empty() && s.front() == '#') {
-    auto it = plan_.ids.find(s.substr(1));
-    if (it == plan_.ids.end()) {
+    r.object = plan_.ids.find(s.substr(1));
+    if (r.object < 0) {
       error(fmt::format("no object with id '{}' in this file", s.substr(1)));
       return std::nullopt;
     }
-    r.object = it->second;
   } else {
     int count = 0;
     r.object = resolvePath(s, count);
@@ -1018,6 +1186,7 @@ std::optional<RefTarget> Walker::ref(const Value& v) {
       return std::nullopt;
     }
   }
+  if (checking()) ++mut_->resolvedRefs;
   return r;
 }
 
@@ -1107,7 +1276,7 @@ void Walker::decodeEvent(const Value& v, Event* dst) {
     dst->targets.resize(v.size());
   }
   for (std::size_t i = 0; i < v.size(); ++i) {
-    Pointer::Scope s(at_, i);
+    Path::Scope s(at_, i);
     const Value& e = v[i];
     if (!e.isObject()) {
       error(fmt::format("expected {{\"target\": ..., \"type\": ..., \"op\": ...}}, got {}", jsonKind(e)));
@@ -1128,7 +1297,7 @@ void Walker::decodeEvent(const Value& v, Event* dst) {
       else if (itm.key == "arg")
         arg = itm.value;
       else {
-        Pointer::Scope k(at_, itm.key);
+        Path::Scope k(at_, itm.key);
         error(fmt::format("unknown key '{}' (an event target has: target, type, op, arg)", itm.key));
       }
     }
@@ -1139,7 +1308,7 @@ void Walker::decodeEvent(const Value& v, Event* dst) {
     }
     std::optional<RefTarget> r;
     {
-      Pointer::Scope k(at_, "target");
+      Path::Scope k(at_, "target");
       r = ref(*target);
       if (r && r->none) {
         error("an event target needs an object, not null");
@@ -1148,7 +1317,7 @@ void Walker::decodeEvent(const Value& v, Event* dst) {
     }
     const ComponentType* ct = r ? r->named : nullptr;
     if (type) {
-      Pointer::Scope k(at_, "type");
+      Path::Scope k(at_, "type");
       if (!type->isString()) {
         error(fmt::format("expected a component type name, got {}", jsonKind(*type)));
         continue;
@@ -1173,7 +1342,7 @@ void Walker::decodeEvent(const Value& v, Event* dst) {
         if (have && isA(have, ct)) ++found;
       }
       if (found != 1) {
-        Pointer::Scope k(at_, "target");
+        Path::Scope k(at_, "target");
         if (found == 0)
           error(fmt::format("'{}' has no {} component", target->str(), ct->name));
         else
@@ -1184,7 +1353,7 @@ void Walker::decodeEvent(const Value& v, Event* dst) {
     }
     const OpDesc* opd = nullptr;
     {
-      Pointer::Scope k(at_, "op");
+      Path::Scope k(at_, "op");
       if (!op->isString()) {
         error(fmt::format("expected an operation name, got {}", jsonKind(*op)));
         continue;
@@ -1205,7 +1374,7 @@ void Walker::decodeEvent(const Value& v, Event* dst) {
     bool ok = true;
     {
       // A missing argument is reported at the call, which has a line.
-      std::optional<Pointer::Scope> k;
+      std::optional<Path::Scope> k;
       if (arg) k.emplace(at_, "arg");
       const bool twoArguments = opd->arg2 != ArgKind::None;
       if (arg && arg->isString() && arg->str() == "$value") {
@@ -1305,7 +1474,7 @@ bool Walker::decodeArg(const OpDesc& op, ArgKind kind, const Value* arg, Arg* ds
       if (dst) *dst = Arg::ofSeveral(std::vector<Arg>(n));
       bool ok = true;
       for (std::size_t i = 0; i < n; ++i) {
-        Pointer::Scope at(at_, i);
+        Path::Scope at(at_, i);
         ok = decodeArg(op, op.several[i], &(*arg)[i], dst ? &dst->several[i] : nullptr) && ok;
       }
       return ok;

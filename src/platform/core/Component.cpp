@@ -4,10 +4,42 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
+#include <unordered_map>
+
 namespace platform {
+
+namespace {
+
+using AnchorTable = std::unordered_map<const Component*, Anchor*>;
+
+AnchorTable& componentAnchors() {
+  // Never destroyed: components may go during static teardown. Main thread only, like
+  // the pools the anchors come from.
+  static auto* table = new AnchorTable;
+  return *table;
+}
+
+}  // namespace
+
+Anchor* Component::anchor() const {
+  AnchorTable& table = componentAnchors();
+  if (anchored_) return table.find(this)->second;
+  auto* a = new Anchor;
+  a->target = const_cast<Component*>(this);
+  table.emplace(this, a);
+  anchored_ = true;
+  return a;
+}
 
 Component::~Component() {
   if (startQueued_ && object_) object_->world().forgetStart(*this);
+  if (anchored_) {
+    AnchorTable& table = componentAnchors();
+    auto it = table.find(this);
+    Anchor* a = it->second;
+    table.erase(it);
+    a->objectGone();
+  }
 }
 
 Transform& Component::transform() const { return object_->transform(); }

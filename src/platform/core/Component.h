@@ -44,6 +44,10 @@ class Component : public Object, public SequenceOwner {
   Component() = default;
   ~Component() override;
 
+  // Components keep their anchors in a side table (flagged on the component): few are
+  // ever pointed at by a handle, and the pointer would cost every one of them 8 bytes.
+  Anchor* anchor() const final;
+
   GameObject& gameObject() const { return *object_; }
   Transform& transform() const;
   World& world() const;
@@ -114,15 +118,17 @@ class Component : public Object, public SequenceOwner {
     return runIndex_[0] <= -2 ? static_cast<std::size_t>(-2 - runIndex_[0]) : kNoStartSlot;
   }
 
-  // In this order the members pack behind the sequence owner's flags in 48 bytes.
-  std::int32_t runIndex_[kRunListCount] = {-1, -1, -1};
-  bool enabled_ = true;
-  bool created_ = false;
-  bool enableNotified_ = false;  // onEnable delivered and not yet undone by onDisable
-  bool started_ = false;
-  bool startQueued_ = false;
-  bool destroyRequested_ = false;
+  // In this order the members pack behind the sequence owner's flags in 32 bytes, so a
+  // subclass's first int still fits the 40-byte slot.
+  mutable bool anchored_ : 1 = false;  // its anchor is in the side table
+  bool enabled_ : 1 = true;
+  bool created_ : 1 = false;
+  bool enableNotified_ : 1 = false;  // onEnable delivered and not yet undone by onDisable
+  bool started_ : 1 = false;
+  bool startQueued_ : 1 = false;
+  bool destroyRequested_ : 1 = false;
   std::uint8_t hooks_ = 0;
+  std::int32_t runIndex_[kRunListCount] = {-1, -1, -1};
   GameObject* object_ = nullptr;
 };
 

@@ -4,16 +4,58 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <mutex>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace platform {
 
 namespace {
 
-struct TagTexts {
-  std::mutex mutex;
-  std::unordered_set<std::string> texts;
+// The process's tag texts by place. A place, once given out, keeps its text for the
+// life of the process, and texts are read without the lock: blocks are published with
+// release stores after their text is written, and never move.
+class TagTexts {
+ public:
+  static constexpr std::size_t kBlock = 256;
+  static constexpr std::size_t kBlocks = 256;  // places fit the objects' 16 bits
+
+  TagTexts() { intern("Untagged"); }
+
+  const std::string& text(std::uint16_t at) const {
+    return blocks_[at / kBlock].load(std::memory_order_acquire)[at % kBlock];
+  }
+
+  // The place of the text, given one on first use; false when every place is taken.
+  bool intern(std::string tag, std::uint16_t& at) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (auto it = places_.find(tag); it != places_.end()) {
+      at = it->second;
+      return true;
+    }
+    if (count_ == kBlock * kBlocks) return false;
+    std::string* block = blocks_[count_ / kBlock].load(std::memory_order_relaxed);
+    if (!block) {
+      block = new std::string[kBlock];
+      blocks_[count_ / kBlock].store(block, std::memory_order_release);
+    }
+    block[count_ % kBlock] = tag;
+    at = static_cast<std::uint16_t>(count_++);
+    places_.emplace(std::move(tag), at);
+    return true;
+  }
+
+ private:
+  void intern(std::string tag) {
+    std::uint16_t unused = 0;
+    intern(std::move(tag), unused);
+  }
+
+  std::mutex mutex_;
+  std::unordered_map<std::string, std::uint16_t> places_;
+  std::array<std::atomic<std::string*>, kBlocks> blocks_{};
+  std::size_t count_ = 0;
 };
 
 TagTexts& tagTexts() {
@@ -22,52 +64,44 @@ TagTexts& tagTexts() {
   return *t;
 }
 
-const std::string* internTag(std::string tag) {
-  TagTexts& t = tagTexts();
-  const std::lock_guard<std::mutex> lock(t.mutex);
-  return &*t.texts.insert(std::move(tag)).first;
-}
-
-const std::string* untagged() {
-  static const std::string* const text = internTag("Untagged");
-  return text;
-}
-
 }  // namespace
 
-GameObject::GameObject(World& world, std::string name)
-    : world_(&world), tag_(untagged()), name_(world.names_.acquire(std::move(name))) {}
+GameObject::GameObject(World& world, std::string name) : name_(world.names_.acquire(std::move(name))) {}
 
 void GameObject::setName(std::string name) {
   if (name_->text == name) return;
-  NameTable::Name* renamed = world_->names_.acquire(std::move(name));
-  world_->names_.release(name_);
-  name_ = renamed;
+  name_ = world().names_.acquire(std::move(name));
 }
 
+const std::string& GameObject::tag() const { return tagTexts().text(tag_); }
+
 void GameObject::setTag(std::string tag) {
-  if (*tag_ != tag) tag_ = internTag(std::move(tag));
+  if (this->tag() == tag) return;
+  std::uint16_t at = 0;
+  if (tagTexts().intern(tag, at))
+    tag_ = at;
+  else
+    log::errorf("Tag '{}' not set on '{}': the game already uses {} distinct tags", tag, name_->text,
+                TagTexts::kBlock * TagTexts::kBlocks);
 }
 
 GameObject::~GameObject() {
   // Children go first so that each object outlives the ones below it.
-  if (children_)
-    while (!children_->empty()) children_->pop_back();
+  if (components_.children()) {
+    ChildList& kids = kidList();
+    while (!kids.empty()) kids.pop_back();
+  }
   while (!components_.empty()) components_.pop_back();
-  world_->names_.release(name_);
 }
 
 void GameObject::setActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
-  const bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
+  const GameObject* up = parent();
+  const bool parentActive = up ? up->activeInHierarchy_ : true;
   if (!parentActive) return;
-  for (WorldObserver* o : world_->observers_) o->activeChanged(*this, active);
-  world_->changeHierarchyActivity(*this, active);
-}
-
-GameObject* GameObject::child(std::size_t index) const {
-  return index < kids().size() ? kids()[index].get() : nullptr;
+  for (WorldObserver* o : world().observers_) o->activeChanged(*this, active);
+  world().changeHierarchyActivity(*this, active);
 }
 
 std::vector<GameObject*> GameObject::children() const {
@@ -78,8 +112,8 @@ std::vector<GameObject*> GameObject::children() const {
 }
 
 void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
-  if (parent == parent_) return;
-  for (GameObject* p = parent; p; p = p->parent_) {
+  if (parent == this->parent()) return;
+  for (GameObject* p = parent; p; p = p->parent()) {
     if (p == this) {
       log::errorf("Cannot parent '{}' under its own descendant", name_->text);
       return;
@@ -88,17 +122,15 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
   const Vec3 pos = transform_.position();
   const Quat rot = transform_.rotation();
   const bool wasActive = activeInHierarchy_;
-  std::unique_ptr<GameObject> self = world_->detach(*this);
+  std::unique_ptr<GameObject> self = world().detach(*this);
   if (!self) return;
   if (parent) {
-    parent_ = parent;
-    scene_ = nullptr;
+    setParentLink(parent);
     siblingIndex_ = static_cast<std::uint32_t>(parent->kids().size());
     parent->kidList().push_back(std::move(self));
   } else {
-    Scene* target = world_->active_.get();
-    parent_ = nullptr;
-    scene_ = target;
+    Scene* target = world().active_.get();
+    setRootScene(target);
     siblingIndex_ = static_cast<std::uint32_t>(target->roots.size());
     target->roots.push_back(std::move(self));
   }
@@ -106,17 +138,18 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     transform_.setPosition(pos);
     transform_.setRotation(rot);
   }
-  const bool nowActive = activeSelf_ && (parent_ ? parent_->activeInHierarchy_ : true);
-  if (nowActive != wasActive) world_->changeHierarchyActivity(*this, nowActive);
+  const GameObject* up = this->parent();
+  const bool nowActive = activeSelf_ && (up ? up->activeInHierarchy_ : true);
+  if (nowActive != wasActive) world().changeHierarchyActivity(*this, nowActive);
 }
 
 GameObject* GameObject::root() {
   GameObject* o = this;
-  while (o->parent_) o = o->parent_;
+  while (o->parent()) o = o->parent();
   return o;
 }
 
-Scene* GameObject::scene() { return root()->scene_; }
+Scene* GameObject::scene() { return root()->rootScene(); }
 
 GameObject* GameObject::find(std::string_view path) const {
   const GameObject* cur = this;
@@ -138,7 +171,7 @@ GameObject* GameObject::find(std::string_view path) const {
 
 std::string GameObject::path() const {
   std::string p = name_->text;
-  for (const GameObject* o = parent_; o; o = o->parent_) p = o->name_->text + "/" + p;
+  for (const GameObject* o = parent(); o; o = o->parent()) p = o->name_->text + "/" + p;
   return p;
 }
 
@@ -147,14 +180,14 @@ Component* GameObject::addComponent(NewComponent component) {
   Component* raw = component.get();
   raw->object_ = this;
   components_.push_back(std::move(component.component_));
-  if (world_->holding()) {
-    world_->noteAssembled(*this);
+  if (world().holding()) {
+    world().noteAssembled(*this);
     return raw;
   }
   if (activeInHierarchy_ && !noMoreCalls_) {
-    world_->createComponent(*raw);
+    world().createComponent(*raw);
     if (raw->enabled_ && activeInHierarchy_ && !noMoreCalls_ && !raw->enableNotified_)
-      world_->enableComponent(*raw);
+      world().enableComponent(*raw);
   }
   return raw;
 }

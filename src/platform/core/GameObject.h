@@ -1,13 +1,14 @@
 #pragma once
 
-#include "platform/base/OwnedList.h"
 #include "platform/core/Component.h"
+#include "platform/core/ComponentList.h"
 #include "platform/core/LayerTable.h"
 #include "platform/core/NameTable.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,21 +20,31 @@ class World;
 struct Scene;
 
 class GameObject final : public Object {
+  using ChildList = std::vector<std::unique_ptr<GameObject>>;
+
  public:
   GameObject(World& world, std::string name);
   ~GameObject() override;
 
-  World& world() const { return *world_; }
+  Anchor* anchor() const final {
+    if (!anchor_.anchor) {
+      anchor_.anchor = new Anchor;
+      anchor_.anchor->target = const_cast<GameObject*>(this);
+    }
+    return anchor_.anchor;
+  }
+
+  World& world() const { return *name_->world; }
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
 
   // Renaming gives the object another shared text: a reference taken from name()
-  // before keeps the old name, or dangles if no object carries it any more.
+  // before keeps the old name, which the world keeps for its life.
   const std::string& name() const { return name_->text; }
   void setName(std::string name);
-  const std::string& tag() const { return *tag_; }
+  const std::string& tag() const;
   void setTag(std::string tag);
-  bool compareTag(std::string_view tag) const { return *tag_ == tag; }
+  bool compareTag(std::string_view tag) const { return this->tag() == tag; }
   int layer() const { return layer_; }
   void setLayer(int layer) { layer_ = static_cast<std::uint8_t>(layer); }
 
@@ -42,9 +53,17 @@ class GameObject final : public Object {
   // Activating an already-active object does nothing; hooks run synchronously inside.
   void setActive(bool active);
 
-  GameObject* parent() const { return parent_; }
-  std::size_t childCount() const { return kids().size(); }
-  GameObject* child(std::size_t index) const;  // nullptr when out of range
+  GameObject* parent() const {
+    return (up_ & kUpIsScene) ? nullptr : reinterpret_cast<GameObject*>(up_);
+  }
+  std::size_t childCount() const {
+    const ChildList* list = components_.children();
+    return list ? list->size() : 0;
+  }
+  GameObject* child(std::size_t index) const {  // nullptr when out of range
+    const ChildList* list = components_.children();
+    return list && index < list->size() ? (*list)[index].get() : nullptr;
+  }
   std::vector<GameObject*> children() const;
   void setParent(GameObject* parent, bool worldPositionStays = true);
   GameObject* root();
@@ -82,7 +101,7 @@ class GameObject final : public Object {
   }
   template <class T>
   T* getComponentInParent() {
-    for (GameObject* o = this; o; o = o->parent_)
+    for (GameObject* o = this; o; o = o->parent())
       if (auto* t = o->getComponent<T>()) return t;
     return nullptr;
   }
@@ -93,7 +112,7 @@ class GameObject final : public Object {
   // A component made by makeComponent (or a registry's create): the only kind there is
   // to add. Null when given an empty one.
   Component* addComponent(NewComponent component);
-  const OwnedList<Component>& components() const { return components_; }
+  const ComponentList<GameObject>& components() const { return components_; }
 
   bool destroyRequested() const { return destroyRequested_; }
 
@@ -101,15 +120,12 @@ class GameObject final : public Object {
   friend class World;
   friend class Component;
   friend class Transform;
-  using ChildList = std::vector<std::unique_ptr<GameObject>>;
   const ChildList& kids() const {
     static const ChildList none;
-    return children_ ? *children_ : none;
+    const ChildList* list = components_.children();
+    return list ? *list : none;
   }
-  ChildList& kidList() {
-    if (!children_) children_ = std::make_unique<ChildList>();
-    return *children_;
-  }
+  ChildList& kidList() { return components_.childList(); }
 
   // The object a transform belongs to: every transform is the member of one.
   static GameObject& owning(const Transform& t) {
@@ -129,9 +145,33 @@ class GameObject final : public Object {
     for (auto& ch : kids()) ch->collectInChildren<T>(out, includeInactive);
   }
 
-  // The parent and the transform first, side by side: moving an object reads one to
+  // Above the object: its parent, or for a root its scene with the low bit set (both
+  // are aligned, so the bit is free); zero while detached.
+  static constexpr std::uintptr_t kUpIsScene = 1;
+  Scene* rootScene() const {
+    return (up_ & kUpIsScene) ? reinterpret_cast<Scene*>(up_ & ~kUpIsScene) : nullptr;
+  }
+  void setParentLink(GameObject* parent) { up_ = reinterpret_cast<std::uintptr_t>(parent); }
+  void setRootScene(Scene* scene) {
+    up_ = scene ? reinterpret_cast<std::uintptr_t>(scene) | kUpIsScene : 0;
+  }
+  void clearUp() { up_ = 0; }
+
+  // Declared first, so it goes last: handles still see the object while its children
+  // and components go.
+  struct OwnAnchor {
+    mutable Anchor* anchor = nullptr;
+    OwnAnchor() = default;
+    OwnAnchor(const OwnAnchor&) = delete;
+    OwnAnchor& operator=(const OwnAnchor&) = delete;
+    ~OwnAnchor() {
+      if (anchor) anchor->objectGone();
+    }
+  };
+  OwnAnchor anchor_;
+  // The parent and the transform next, side by side: moving an object reads one to
   // write the other.
-  GameObject* parent_ = nullptr;
+  std::uintptr_t up_ = 0;
   Transform transform_;
   std::uint8_t layer_ = kLayerDefault;
   bool activeSelf_ : 1 = true;
@@ -141,16 +181,13 @@ class GameObject final : public Object {
   bool noMoreCalls_ : 1 = false;  // destroyed inside its own creation step
   bool tornDown_ : 1 = false;
   bool assembling_ : 1 = false;
-  std::uint32_t siblingIndex_ = 0;
-  World* world_;
   // Tags come from a small fixed vocabulary: each distinct text is kept once, for
-  // the life of the process, and objects point at it.
-  const std::string* tag_;
-  Scene* scene_ = nullptr;  // set on roots only
-  NameTable::Name* name_;  // shared by the world's objects of that name
-  // Made with the first child: most objects are leaves.
-  std::unique_ptr<ChildList> children_;
-  OwnedList<Component> components_;
+  // the life of the process, and objects hold its place in that table (0: "Untagged").
+  std::uint16_t tag_ = 0;
+  std::uint32_t siblingIndex_ = 0;
+  NameTable::Name* name_;  // shared by the world's objects of that name; knows the world
+  // The child list is made with the first child: most objects are leaves.
+  ComponentList<GameObject> components_;
 };
 
 // Sets the activity of the object a handle holds; an empty handle is skipped, as a

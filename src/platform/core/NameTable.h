@@ -1,7 +1,9 @@
 #pragma once
-// Scene object names, each distinct text kept once per world while objects carry it.
-// Spawned objects mostly share a few names, so an object holds one pointer instead of
-// its own string. Main thread only, like the world that owns it.
+// Scene object names, each distinct text kept once per world, for the world's life:
+// a reference taken from a name stays good through renames and destructions, and
+// neither creating nor destroying an object counts users. Spawned objects mostly share
+// a few names (the content's vocabulary bounds the table), so an object holds one
+// pointer instead of its own string. Main thread only, like the world that owns it.
 
 #include "platform/core/Pool.h"
 
@@ -13,24 +15,25 @@
 
 namespace platform {
 
+class World;
+
 class NameTable {
  public:
   struct Name {
     HG_POOLED
     std::string text;
     std::size_t hash = 0;
-    std::uint32_t users = 0;
+    // The table's world: an object finds its world through its name.
+    World* world = nullptr;
   };
 
-  NameTable() = default;
+  explicit NameTable(World* world = nullptr) : world_(world) {}
   NameTable(const NameTable&) = delete;
   NameTable& operator=(const NameTable&) = delete;
   ~NameTable();
 
-  // The entry for the text, with one more user.
+  // The entry for the text, made on first use; it lives as long as the table.
   Name* acquire(std::string text);
-  // One user fewer; the entry goes with its last user.
-  void release(Name* name) noexcept;
 
   std::size_t size() const { return count_; }
 
@@ -38,10 +41,10 @@ class NameTable {
   std::size_t home(std::size_t hash) const { return hash & (slots_.size() - 1); }
   void grow();
 
-  // Open addressing with linear probing; erasing shifts the run back, so there are
-  // no tombstones and a lookup stops at the first empty slot.
+  // Open addressing with linear probing; entries are never erased.
   std::vector<Name*> slots_;
   std::size_t count_ = 0;
+  World* world_;
 };
 
 }  // namespace platform

@@ -25,6 +25,13 @@ struct Anchor {
   void release() {
     if (--handles == 0 && !objectAlive) delete this;
   }
+  // The object is going: handles read empty from now on, and the anchor goes with the
+  // last of them.
+  void objectGone() noexcept {
+    target = nullptr;
+    objectAlive = false;
+    if (handles == 0) delete this;
+  }
 };
 
 template <class T>
@@ -85,37 +92,24 @@ class Ref {
 
 namespace platform {
 
-// Base of everything a handle can point at: scene objects and components.
+// Base of everything a handle can point at: scene objects and components. Each kind
+// keeps its own way to its anchor (see GameObject and Component).
 class Object {
  public:
   HG_POOLED
   Object() = default;
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
-  virtual ~Object() {
-    if (!anchor_) return;
-    anchor_->target = nullptr;
-    anchor_->objectAlive = false;
-    if (anchor_->handles == 0) delete anchor_;
-  }
+  virtual ~Object() = default;
 
   // Made by the first handle: most objects are never pointed at by one.
-  Anchor* anchor() const {
-    if (!anchor_) {
-      anchor_ = new Anchor;
-      anchor_->target = const_cast<Object*>(this);
-    }
-    return anchor_;
-  }
-
- private:
-  mutable Anchor* anchor_ = nullptr;
+  virtual Anchor* anchor() const = 0;
 };
 
 template <class T>
 Ref<T>::Ref(T* target) {
   if (target) {
-    anchor_ = static_cast<const Object*>(target)->anchor();
+    anchor_ = target->anchor();
     anchor_->retain();
   }
 }

@@ -14,12 +14,21 @@
 #endif
 #endif
 
+#if !defined(HG_POOL_BYPASS) && __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#define HG_POOL_MAP 1
+#else
+#define HG_POOL_MAP 0
+#endif
+
 namespace platform::pool {
 
 #if defined(HG_POOL_BYPASS)
 
 void* allocate(std::size_t size) { return ::operator new(size); }
 void release(void* p, std::size_t) noexcept { ::operator delete(p); }
+std::size_t chunkBytes() { return 0; }
+std::size_t reservedBytes() { return 0; }
 
 #else
 
@@ -62,6 +71,8 @@ struct Pools {
   // address space per region rather than per chunk; pages no chunk uses stay untouched.
   char* regionCursor = nullptr;
   char* regionEnd = nullptr;
+  std::size_t chunkBytes = 0;
+  std::size_t reservedBytes = 0;
 };
 
 constexpr std::size_t kRegionBytes = 16 * kChunkBytes;
@@ -73,14 +84,35 @@ Pools& pools() {
   return *p;
 }
 
+// A region aligned to the chunk size. Mapped directly where the system allows, and
+// the unaligned ends unmapped again: an aligned block from the general heap would
+// reserve a further chunk's worth beside every region.
+char* newRegion() {
+#if HG_POOL_MAP
+  const std::size_t span = kRegionBytes + kChunkBytes;
+  void* mapped = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) throw std::bad_alloc();
+  const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+  const std::uintptr_t aligned = (start + kChunkBytes - 1) & ~(std::uintptr_t{kChunkBytes} - 1);
+  const std::uintptr_t alignedEnd = aligned + kRegionBytes;
+  if (aligned > start) ::munmap(mapped, aligned - start);
+  if (start + span > alignedEnd) ::munmap(reinterpret_cast<void*>(alignedEnd), start + span - alignedEnd);
+  return reinterpret_cast<char*>(aligned);
+#else
+  return static_cast<char*>(::operator new(kRegionBytes, std::align_val_t{kChunkBytes}));
+#endif
+}
+
 Chunk* newChunk(SizeClass& c, std::size_t classIndex) {
   Pools& all = pools();
   if (all.regionCursor == all.regionEnd) {
-    all.regionCursor = static_cast<char*>(::operator new(kRegionBytes, std::align_val_t{kChunkBytes}));
+    all.regionCursor = newRegion();
     all.regionEnd = all.regionCursor + kRegionBytes;
+    all.reservedBytes += kRegionBytes;
   }
   void* memory = all.regionCursor;
   all.regionCursor += kChunkBytes;
+  all.chunkBytes += kChunkBytes;
   auto* h = ::new (memory) Chunk;
   h->slotBytes = static_cast<std::uint32_t>((classIndex + 1) * kGranule);
   h->slotCount = static_cast<std::uint32_t>((kChunkBytes - kHeaderBytes) / h->slotBytes);
@@ -106,6 +138,9 @@ Chunk* newChunk(SizeClass& c, std::size_t classIndex) {
 }
 
 }  // namespace
+
+std::size_t chunkBytes() { return pools().chunkBytes; }
+std::size_t reservedBytes() { return pools().reservedBytes; }
 
 void* allocate(std::size_t size) {
   if (size == 0 || size > kMaxPooled) return ::operator new(size);

@@ -11,6 +11,12 @@ namespace platform::pool {
 void* allocate(std::size_t size);
 void release(void* p, std::size_t size) noexcept;
 
+// Bytes the pools hold: chunks given to size classes (headers and free slots
+// included; they are never given back), and the address space reserved for them. Zero
+// where the pools are bypassed.
+std::size_t chunkBytes();
+std::size_t reservedBytes();
+
 }  // namespace platform::pool
 
 // Class-specific allocation routed through the pools.

@@ -4,6 +4,8 @@
 
 #include <glm/mat4x4.hpp>
 
+#include <cstdint>
+
 namespace platform {
 
 class GameObject;
@@ -57,6 +59,10 @@ class Transform {
  private:
   friend class GameObject;
   Transform() = default;
+
+  // World values through a per-thread memo; `stamp` names the values they came from.
+  static glm::mat4 worldMatrix(const Transform& t, std::uint64_t& stamp);
+  static Quat worldRotation(const Transform& t, std::uint64_t& stamp);
 
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};

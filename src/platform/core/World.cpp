@@ -72,12 +72,12 @@ GameObject* World::createObject(std::string name, GameObject* parent) {
   auto owned = std::make_unique<GameObject>(*this, std::move(name));
   GameObject* o = owned.get();
   if (parent) {
-    o->parent_ = parent;
+    o->setParentLink(parent);
     o->siblingIndex_ = static_cast<std::uint32_t>(parent->kids().size());
     o->activeInHierarchy_ = parent->activeInHierarchy_;
     parent->kidList().push_back(std::move(owned));
   } else {
-    o->scene_ = active_.get();
+    o->setRootScene(active_.get());
     o->siblingIndex_ = static_cast<std::uint32_t>(active_->roots.size());
     o->activeInHierarchy_ = true;
     active_->roots.push_back(std::move(owned));
@@ -87,7 +87,7 @@ GameObject* World::createObject(std::string name, GameObject* parent) {
 }
 
 void World::noteAssembled(GameObject& o) {
-  for (GameObject* p = &o; p; p = p->parent_)
+  for (GameObject* p = &o; p; p = p->parent())
     if (p->assembling_) return;
   o.assembling_ = true;
   assembled_.emplace_back(&o);
@@ -124,33 +124,32 @@ void World::destroy(Component* component) {
 void World::keepAcrossLoads(GameObject* object) {
   if (!object) return;
   GameObject* root = object->root();
-  if (root->scene_ == persistent_.get()) return;
+  if (root->rootScene() == persistent_.get()) return;
   std::unique_ptr<GameObject> owned = detach(*root);
   if (!owned) return;
-  root->scene_ = persistent_.get();
+  root->setRootScene(persistent_.get());
   root->siblingIndex_ = static_cast<std::uint32_t>(persistent_->roots.size());
   persistent_->roots.push_back(std::move(owned));
 }
 
 bool World::survivesLoads(const GameObject& object) const {
   const GameObject* o = &object;
-  while (o->parent_) o = o->parent_;
-  return o->scene_ == persistent_.get();
+  while (o->parent()) o = o->parent();
+  return o->rootScene() == persistent_.get();
 }
 
 std::unique_ptr<GameObject> World::detach(GameObject& o) {
   std::vector<std::unique_ptr<GameObject>>* list = nullptr;
-  if (o.parent_)
-    list = &o.parent_->kidList();
-  else if (o.scene_)
-    list = &o.scene_->roots;
+  if (GameObject* parent = o.parent())
+    list = &parent->kidList();
+  else if (Scene* scene = o.rootScene())
+    list = &scene->roots;
   if (!list || o.siblingIndex_ >= list->size() || (*list)[o.siblingIndex_].get() != &o) return nullptr;
   std::unique_ptr<GameObject> owned = std::move((*list)[o.siblingIndex_]);
   list->erase(list->begin() + static_cast<std::ptrdiff_t>(o.siblingIndex_));
   for (std::size_t i = o.siblingIndex_; i < list->size(); ++i)
     (*list)[i]->siblingIndex_ = static_cast<std::uint32_t>(i);
-  o.parent_ = nullptr;
-  o.scene_ = nullptr;
+  o.clearUp();
   return owned;
 }
 
@@ -209,7 +208,8 @@ std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
 // Lifecycle
 
 void World::setHierarchyFlags(GameObject& o, bool active) {
-  const bool parentActive = o.parent_ ? o.parent_->activeInHierarchy_ : true;
+  const GameObject* up = o.parent();
+  const bool parentActive = up ? up->activeInHierarchy_ : true;
   o.activeInHierarchy_ = active && o.activeSelf_ && parentActive;
   for (auto& c : o.kids()) setHierarchyFlags(*c, o.activeInHierarchy_);
 }
@@ -360,6 +360,9 @@ void World::runStartPhase() {
     }
   }
   startQueue_.clear();
+  // A large spawn would leave its block behind for good, a pointer for every object
+  // that ever started in one frame: give it back, keeping a block for everyday frames.
+  if (startQueue_.capacity() > kKeptStartCapacity) std::vector<Component*>().swap(startQueue_);
 }
 
 void World::runList(RunList list) {
@@ -444,12 +447,13 @@ void World::processDestructions() {
     for (auto& r : refs) {
       GameObject* go = r.get();
       if (!go) continue;
-      auto* list = go->parent_ ? &go->parent_->kidList() : go->scene_ ? &go->scene_->roots : nullptr;
+      GameObject* parent = go->parent();
+      Scene* scene = go->rootScene();
+      auto* list = parent ? &parent->kidList() : scene ? &scene->roots : nullptr;
       if (!list || go->siblingIndex_ >= list->size() || (*list)[go->siblingIndex_].get() != go) continue;
       doomed.push_back(std::move((*list)[go->siblingIndex_]));
       if (touched.empty() || touched.back() != list) touched.push_back(list);
-      go->parent_ = nullptr;
-      go->scene_ = nullptr;
+      go->clearUp();
     }
     std::sort(touched.begin(), touched.end());
     touched.erase(std::unique(touched.begin(), touched.end()), touched.end());

@@ -285,7 +285,7 @@ class World {
   void noteAssembled(GameObject& o);
   bool holding() const { return assemblyDepth_ > 0; }
 
-  NameTable names_;  // first: the objects that use it go before it
+  NameTable names_{this};  // first: the objects that use it go before it
   Settings settings_;
   TimeState time_;
   Random random_;
@@ -299,6 +299,7 @@ class World {
   // Raw: a queued component clears its own entry when it dies (see forgetStart), so
   // the queue makes no handle anchor for every new component.
   std::vector<Component*> startQueue_;
+  static constexpr std::size_t kKeptStartCapacity = 1024;
   std::string fault_;
   std::vector<Ref<Object>> destroyQueue_;
   std::vector<std::pair<std::type_index, std::unique_ptr<System>>> systems_;

@@ -1,6 +1,7 @@
 #include "platform/render/Camera.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "platform/content/Registry.h"
 #include "platform/core/GameObject.h"
@@ -27,10 +28,37 @@ void Camera::reflect(Reflector<Camera>& r) {
       .field("fullScreenPass", &Camera::fullScreenPass);
 }
 
+namespace {
+constexpr std::string_view kMainCameraTag = "MainCamera";
+
+// The first enabled camera of o's object when o is tagged as the main camera. o must be
+// active in the hierarchy.
+Camera* mainCameraOn(GameObject& o) {
+  if (!o.compareTag(kMainCameraTag)) return nullptr;
+  for (Camera* c : o.getComponents<Camera>())
+    if (c->enabled()) return c;
+  return nullptr;
+}
+
+// The world's search order (depth first, parents before children), skipping inactive
+// subtrees: nothing below an object inactive in the hierarchy is active in it.
+Camera* firstMainCameraBelow(GameObject& o) {
+  if (!o.activeInHierarchy()) return nullptr;
+  if (Camera* c = mainCameraOn(o)) return c;
+  for (std::size_t i = 0; i < o.childCount(); ++i)
+    if (GameObject* child = o.child(i))
+      if (Camera* c = firstMainCameraBelow(*child)) return c;
+  return nullptr;
+}
+}  // namespace
+
 Camera* Camera::main(World& world) {
-  for (GameObject* o : world.findAllWithTag("MainCamera"))
-    for (Camera* c : o->getComponents<Camera>())
-      if (c->enabled()) return c;
+  // Asked every frame by game code: the active scene, searched first by the world too,
+  // nearly always holds the answer, and its inactive levels need not be walked.
+  for (const auto& root : world.activeScene().roots)
+    if (Camera* c = firstMainCameraBelow(*root)) return c;
+  for (GameObject* o : world.findAllWithTag(kMainCameraTag))
+    if (Camera* c = mainCameraOn(*o)) return c;
   return nullptr;
 }
 

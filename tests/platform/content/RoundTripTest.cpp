@@ -26,7 +26,8 @@ constexpr const char* kCommon = R"({"assets": {
 constexpr const char* kScene = R"({
   "include": ["assets/extra.json"],
   "assets": {
-    "sprites": [{"name": "icon", "size": [128, 64], "texture": "wood"}],
+    "sprites": [{"name": "icon", "size": [128, 64], "texture": "wood", "shape": "disc", "color": [1, 0.5, 0, 1],
+                 "caption": "Logo"}],
     "materials": [{"name": "coat", "color": "#FF000080", "texture": "wood", "offset": [0.5, 0],
                    "colors": {"_EmissionColor": [0, 1, 0]}, "floats": {"_Glossiness": 0.25}}]
   },
@@ -100,6 +101,9 @@ TEST(ContentRoundTrip, EveryFieldKindLoadsThroughTheWorld) {
   ASSERT_TRUE(k.icon && k.icon->texture);
   EXPECT_EQ(k.icon->name, "icon");
   EXPECT_EQ(k.icon->nativeSize, Vec2(128, 64));
+  EXPECT_EQ(k.icon->shape, SpriteShape::Disc);
+  EXPECT_EQ(k.icon->color, (Color{1.0f, 0.5f, 0.0f, 1.0f}));
+  EXPECT_EQ(k.icon->caption, "Logo");
   EXPECT_EQ(k.icon->texture->width, 64);
   ASSERT_TRUE(k.clip);
   EXPECT_FLOAT_EQ(k.clip->length, 1.5f);
@@ -132,6 +136,39 @@ TEST(ContentRoundTrip, EveryFieldKindLoadsThroughTheWorld) {
   kitchens[0]->onClick.invoke(0.5f);
   EXPECT_EQ(kitchens[0]->calls,
             (std::vector<std::string>{"SetCount(4)", "SetSpeed(0.500000)", "Show(Canvas/Title)", "Say(hi)"}));
+}
+
+// Enough ids, of every length from 1 to 20 bytes, that the id table grows several times;
+// every reference must still reach its own object, and a repeated id name its first one.
+TEST(ContentRoundTrip, ManyIdsOfEveryLengthEachReachTheirObject) {
+  constexpr int kObjects = 700;
+  auto id = [](int i) { return std::string(static_cast<std::size_t>(i % 17), 'x') + std::to_string(i); };
+  auto target = [](int i) { return (i * 37 + 11) % kObjects; };
+  std::string text = R"({"objects": [)";
+  for (int i = 0; i < kObjects; ++i)
+    text += (i ? ", " : "") + std::string(R"({"id": ")") + id(i) + R"(", "name": "N)" + std::to_string(i) +
+            R"(", "components": [{"type": "Kitchen", "target": "#)" + id(target(i)) + R"("}]})";
+  TempContent content;
+  std::vector<Finding> findings;
+  auto build = prepareSceneText(content.dir(), "scenes/t.json", text + "]}", testRegistry(), Catalogue{}, findings);
+  ASSERT_TRUE(build) << joinLines(findings);
+  World world;
+  {
+    World::Assembly assembly(world);
+    build->build(world);
+  }
+  for (int i = 0; i < kObjects; ++i) {
+    const Kitchen* k = world.find("N" + std::to_string(i))->getComponent<Kitchen>();
+    ASSERT_TRUE(k && k->target) << i;
+    EXPECT_EQ(k->target->name(), "N" + std::to_string(target(i))) << i;
+  }
+
+  findings.clear();
+  text += R"(, {"id": ")" + id(421) + R"(", "name": "Again"}]})";
+  EXPECT_FALSE(prepareSceneText(content.dir(), "scenes/t.json", text, testRegistry(), Catalogue{}, findings));
+  ASSERT_EQ(findings.size(), 1u) << joinLines(findings);
+  EXPECT_EQ(findings[0].path, "/objects/700/id");
+  EXPECT_EQ(findings[0].message, "id '" + id(421) + "' is already used by the object at /objects/421");
 }
 
 TEST(ContentRoundTrip, CopyTakesEveryFieldAndRedirectsReferencesIntoTheCopy) {

@@ -13,40 +13,39 @@ using namespace platform;
 
 namespace {
 
-// Random acquires and releases over a small vocabulary, so runs of the probe table
-// collide, wrap and are shifted back often: every live entry must still be found, and
-// equal texts must share one entry.
-TEST(NameTable, SharesEqualTextsAndFindsEveryEntryThroughRandomReleases) {
+// Random acquires over a vocabulary large enough to grow the probe table several
+// times, so runs collide and wrap: every text keeps its one entry through the growth.
+TEST(NameTable, SharesEqualTextsThroughGrowth) {
   NameTable table;
   std::mt19937 rng(7);
-  std::vector<NameTable::Name*> held;
-  std::map<std::string, int> users;
+  std::map<std::string, NameTable::Name*> seen;
   for (int step = 0; step < 20000; ++step) {
-    if (held.empty() || (held.size() < 40 && rng() % 2 == 0)) {
-      const std::string text = "n" + std::to_string(rng() % 97);
-      NameTable::Name* n = table.acquire(text);
-      ASSERT_EQ(n->text, text);
-      held.push_back(n);
-      ++users[text];
-    } else {
-      const std::size_t at = rng() % held.size();
-      const std::string text = held[at]->text;
-      table.release(held[at]);
-      held[at] = held.back();
-      held.pop_back();
-      if (--users[text] == 0) users.erase(text);
-    }
-    if (step % 500 == 0) {
-      ASSERT_EQ(table.size(), users.size());
-      for (const auto& [text, count] : users) {
-        NameTable::Name* again = table.acquire(text);
-        EXPECT_EQ(again->users, static_cast<std::uint32_t>(count + 1)) << text;
-        table.release(again);
-      }
+    const std::string text = "n" + std::to_string(rng() % 997);
+    NameTable::Name* n = table.acquire(text);
+    ASSERT_EQ(n->text, text);
+    auto [it, fresh] = seen.emplace(text, n);
+    if (!fresh) {
+      ASSERT_EQ(it->second, n) << text;
     }
   }
-  for (NameTable::Name* n : held) table.release(n);
-  EXPECT_EQ(table.size(), 0u);
+  EXPECT_EQ(table.size(), seen.size());
+}
+
+// A reference taken from name() stays good after the object is renamed and after the
+// last object of that name is destroyed, and it keeps its text while new names are made
+// (which would reuse the memory of a freed entry).
+TEST(NameTable, NameReferencesOutliveRenamesAndDestruction) {
+  World world;
+  GameObject* a = world.createObject("Lone");
+  const std::string& first = a->name();
+  a->setName("Gone");
+  const std::string& second = a->name();
+  world.destroy(a);
+  world.step();
+  for (int i = 0; i < 8; ++i) world.createObject("Mist " + std::to_string(i));
+  EXPECT_EQ(first, "Lone");
+  EXPECT_EQ(second, "Gone");
+  EXPECT_EQ(&world.createObject("Lone")->name(), &first);
 }
 
 TEST(NameTable, ObjectsShareAndRenameTheirNames) {

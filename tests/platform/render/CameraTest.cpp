@@ -100,6 +100,38 @@ TEST(Camera, MainIsTheFirstEnabledTaggedCameraOnAnActiveObject) {
   EXPECT_EQ(Camera::main(world)->gameObject().name(), "later");
 }
 
+// The order of the world's own search: the active scene before kept objects, each tree
+// depth first with a parent before its children and children in sibling order.
+TEST(Camera, MainFollowsTheWorldsSearchOrder) {
+  World world;
+  Camera* kept = addCamera(world, "kept");
+  world.keepAcrossLoads(&kept->gameObject());
+  EXPECT_EQ(Camera::main(world), kept);
+
+  GameObject* rig = world.createObject("rig");
+  GameObject* hidden = world.createObject("hidden", rig);
+  hidden->setActive(false);
+  Camera* underHidden = addCamera(world, "underHidden");
+  underHidden->gameObject().setParent(hidden);
+  EXPECT_EQ(Camera::main(world), kept);
+
+  GameObject* arm = world.createObject("arm", rig);
+  Camera* deep = addCamera(world, "deep");
+  deep->gameObject().setParent(arm);
+  Camera* sibling = addCamera(world, "sibling");
+  sibling->gameObject().setParent(rig);
+  EXPECT_EQ(Camera::main(world), deep);  // in the active scene, ahead of the kept one
+
+  rig->setTag("MainCamera");
+  Camera* onRig = rig->addComponent<Camera>();
+  EXPECT_EQ(Camera::main(world), onRig);
+  onRig->setEnabled(false);
+  hidden->setActive(true);
+  EXPECT_EQ(Camera::main(world), underHidden);
+  rig->setActive(false);
+  EXPECT_EQ(Camera::main(world), kept);
+}
+
 TEST(Camera, RendersOncePerFrameWhileActiveAndEnabled) {
   World world;
   Camera* a = addCamera(world, "a");
