@@ -47,12 +47,38 @@ void Scheduler::Queue::place(std::int64_t bucket, const Entry& e) {
     return;
   }
   Bucket& slot = ring_[static_cast<std::size_t>(bucket) & (kRingSize - 1)];
+  if (slot.entries.capacity() == 0 && !spare_.empty()) {
+    slot.entries.swap(spare_.back());
+    spare_.pop_back();
+  }
+  // Appends mostly come in firing order already (a burst of calls, repeats that keep
+  // their cadence): noting it here spares a pass over the bucket when it comes due.
+  if (slot.entries.empty())
+    slot.sorted = true;
+  else if (slot.sorted && before(e, slot.entries.back()))
+    slot.sorted = false;
   slot.entries.push_back(e);
   slot.earliest = std::min(slot.earliest, e.when);
+  slot.latest = std::max(slot.latest, e.when);
   // Far entries move in from older frames: the mark keeps the newest frame.
   if (!slot.hasFrame || static_cast<std::int32_t>(e.frame - slot.lastFrame) > 0) slot.lastFrame = e.frame;
   slot.hasFrame = true;
   ++inRing_;
+}
+
+void Scheduler::Queue::pushNew(const Entry& e) {
+  const std::int64_t bucket = bucketOf(e.when);
+  // Calls spread over many frames fill many buckets in turn, more streams than the
+  // hardware follows: the line this bucket fills a few entries on is asked for now.
+  // One bucket filled in a row is a stream the hardware already follows.
+  if (bucket != lastPlaced_ && bucket >= cursor_ &&
+      static_cast<std::uint64_t>(bucket - cursor_) < kRingSize) {
+    constexpr std::size_t kAhead = 8;
+    const std::vector<Entry>& v = ring_[static_cast<std::size_t>(bucket) & (kRingSize - 1)].entries;
+    if (v.size() + kAhead < v.capacity()) __builtin_prefetch(v.data() + v.size() + kAhead, 1);
+    lastPlaced_ = bucket;
+  }
+  place(bucket, e);
 }
 
 void Scheduler::Queue::pullFar() {
@@ -67,22 +93,22 @@ void Scheduler::Queue::pullFar() {
 
 void Scheduler::Queue::sortBucket(std::vector<Entry>::iterator first,
                                   std::vector<Entry>::iterator last) {
-  auto before = [](const Entry& a, const Entry& b) {
-    return a.when != b.when ? a.when < b.when : a.order < b.order;
-  };
   if (!std::is_sorted(first, last, before)) std::sort(first, last, before);
 }
 
 void Scheduler::Queue::takePart(Bucket& b, double limit, std::uint32_t frame, std::vector<Entry>& out) {
   const std::size_t at = out.size();
+  const bool sorted = b.sorted;  // what is taken and what stays keep their order
   std::size_t kept = 0;
   double earliest = std::numeric_limits<double>::infinity();
+  double latest = -std::numeric_limits<double>::infinity();
   bool keptThisFrame = false;
   for (const Entry& e : b.entries) {
     if (e.when <= limit && e.frame != frame) {
       out.push_back(e);
     } else {
       earliest = std::min(earliest, e.when);
+      latest = std::max(latest, e.when);
       keptThisFrame = keptThisFrame || e.frame == frame;
       b.entries[kept++] = e;
     }
@@ -90,10 +116,36 @@ void Scheduler::Queue::takePart(Bucket& b, double limit, std::uint32_t frame, st
   inRing_ -= b.entries.size() - kept;
   b.entries.resize(kept);
   b.earliest = earliest;
+  b.latest = latest;
   // Only the current frame's mark matters to later takes; an older one is spent.
   b.hasFrame = keptThisFrame;
   b.lastFrame = frame;
-  sortBucket(out.begin() + static_cast<std::ptrdiff_t>(at), out.end());
+  if (!sorted) sortBucket(out.begin() + static_cast<std::ptrdiff_t>(at), out.end());
+}
+
+void Scheduler::Queue::takeWhole(Bucket& b, std::vector<Entry>& out) {
+  const std::size_t at = out.size();
+  const bool sorted = b.sorted;
+  inRing_ -= b.entries.size();
+  if (out.empty()) {
+    out.swap(b.entries);  // the bucket keeps the spent batch's storage
+    // Hand that warm storage on to the next bucket when it is empty, where calls
+    // fired now usually reschedule: otherwise every bucket of the ring ends up
+    // holding a batch-sized buffer, and each frame writes one gone cold.
+    Bucket& next = ring_[static_cast<std::size_t>(cursor_ + 1) & (kRingSize - 1)];
+    if (next.entries.empty() && next.entries.capacity() < b.entries.capacity())
+      next.entries.swap(b.entries);
+    // Whatever storage is left here goes to the next bucket that starts filling,
+    // rather than waiting a lap of the ring while a fresh buffer grows there.
+    if (b.entries.capacity() > 0 && spare_.size() < kMaxSpare) {
+      spare_.emplace_back();
+      spare_.back().swap(b.entries);
+    }
+  } else {
+    out.insert(out.end(), b.entries.begin(), b.entries.end());
+  }
+  b.entries.clear();
+  if (!sorted) sortBucket(out.begin() + static_cast<std::ptrdiff_t>(at), out.end());
 }
 
 void Scheduler::Queue::takeDue(double now, std::uint32_t frame, std::vector<Entry>& out) {
@@ -119,37 +171,38 @@ void Scheduler::Queue::takeDue(double now, std::uint32_t frame, std::vector<Entr
         if (!b.entries.empty()) {
           // What stays waits for a later frame in the next bucket, still in order.
           Bucket& next = ring_[static_cast<std::size_t>(cursor_ + 1) & (kRingSize - 1)];
+          next.sorted = next.entries.empty()
+                            ? b.sorted
+                            : next.sorted && b.sorted && !before(b.entries.front(), next.entries.back());
           next.entries.insert(next.entries.end(), b.entries.begin(), b.entries.end());
           next.earliest = std::min(next.earliest, b.earliest);
+          next.latest = std::max(next.latest, b.latest);
           next.hasFrame = true;
           next.lastFrame = frame;
           b.entries.clear();
         }
       } else {
-        const std::size_t at = out.size();
-        inRing_ -= b.entries.size();
-        if (out.empty()) {
-          out.swap(b.entries);  // the bucket keeps the spent batch's storage
-          // Hand that warm storage on to the next bucket when it is empty, where calls
-          // fired now usually reschedule: otherwise every bucket of the ring ends up
-          // holding a batch-sized buffer, and each frame writes one gone cold.
-          Bucket& next = ring_[static_cast<std::size_t>(cursor_ + 1) & (kRingSize - 1)];
-          if (next.entries.empty() && next.entries.capacity() < b.entries.capacity())
-            next.entries.swap(b.entries);
-        } else {
-          out.insert(out.end(), b.entries.begin(), b.entries.end());
-        }
-        b.entries.clear();
-        sortBucket(out.begin() + static_cast<std::ptrdiff_t>(at), out.end());
+        takeWhole(b, out);
       }
     }
     b.earliest = std::numeric_limits<double>::infinity();
+    b.latest = -std::numeric_limits<double>::infinity();
     b.hasFrame = false;
+    b.sorted = true;
     ++cursor_;
   }
   // The current bucket is due in part.
   Bucket& b = ring_[static_cast<std::size_t>(cursor_) & (kRingSize - 1)];
   if (b.entries.empty() || b.earliest > limit) return;
+  if (b.latest <= limit && !(b.hasFrame && b.lastFrame == frame)) {
+    // All of it is due: taken as the buckets before it are, storage and all.
+    takeWhole(b, out);
+    b.earliest = std::numeric_limits<double>::infinity();
+    b.latest = -std::numeric_limits<double>::infinity();
+    b.hasFrame = false;
+    b.sorted = true;
+    return;
+  }
   takePart(b, limit, frame, out);
 }
 
@@ -157,10 +210,51 @@ void Scheduler::Queue::clear() {
   for (Bucket& b : ring_) {
     b.entries.clear();
     b.earliest = std::numeric_limits<double>::infinity();
+    b.latest = -std::numeric_limits<double>::infinity();
     b.hasFrame = false;
+    b.sorted = true;
   }
   far_.clear();
   inRing_ = 0;
+}
+
+Scheduler::Calls::~Calls() {
+  for (std::uint32_t bits = kFirstBits; bits < chunks_.size() && chunks_[bits]; ++bits)
+    delete[] chunks_[bits];
+}
+
+InvokeId Scheduler::Calls::insert() {
+  std::uint32_t slot;
+  if (!free_.empty()) {
+    slot = free_.takeLowest();
+  } else {
+    slot = count_;
+    const std::uint64_t u = std::uint64_t{slot} + (std::uint64_t{1} << kFirstBits);
+    if (std::has_single_bit(u)) {
+      const auto bits = static_cast<std::uint32_t>(std::bit_width(u) - 1);
+      chunks_[bits] = new InvokeSlot[std::size_t{1} << bits];
+    }
+    gen_.push_back(0);
+    links_.emplace_back();
+    ++count_;
+  }
+  std::uint32_t& gen = gen_[slot];
+  ++gen;  // even (free) to odd (live); past the top it wraps to 1
+  return InvokeId{slot, gen};
+}
+
+std::function<void()> Scheduler::Calls::erase(std::uint32_t slot) {
+  InvokeSlot& s = at(slot);
+  std::function<void()> ended = std::move(s.fn);
+  s.fn = nullptr;
+  s.owner = nullptr;
+  s.rate = -1.0;
+  s.firing = false;
+  s.cancelled = false;
+  links_[slot] = Link{};
+  ++gen_[slot];
+  free_.add(slot);
+  return ended;
 }
 
 Scheduler::Scheduler() = default;
@@ -303,7 +397,7 @@ void Scheduler::suspendUntil(SequenceId id, std::function<bool()> condition) {
 
 InvokeId Scheduler::invoke(SequenceOwner* owner, double delay, double repeatRate,
                            std::function<void()> fn) {
-  const SlotId id = invokes_.insert();
+  const InvokeId id = invokes_.insert();
   InvokeSlot& s = invokes_[id.slot];
   s.fn = std::move(fn);
   s.owner = owner;
@@ -312,11 +406,33 @@ InvokeId Scheduler::invoke(SequenceOwner* owner, double delay, double repeatRate
   s.cancelled = false;
   if (owner) {
     auto [it, fresh] = invokeHeads_.try_emplace(owner, kNone);
-    link(invokes_, it->second, id.slot);
+    std::uint32_t& head = it->second;
+    Link& l = invokes_.link(id.slot);
+    l.prev = kNone;
+    l.next = head;
+    if (head != kNone) invokes_.link(head).prev = id.slot;
+    head = id.slot;
     owner->hasInvokes_ = true;
   }
-  scaled_.push(entry(*scaledTime_ + std::max(0.0, delay), id.slot, id.generation, true));
-  return InvokeId{id.slot, id.generation};
+  scaled_.pushNew(entry(*scaledTime_ + std::max(0.0, delay), id.slot, id.generation, true));
+  return id;
+}
+
+void Scheduler::unlinkInvoke(std::uint32_t slot, SequenceOwner* owner) {
+  auto it = invokeHeads_.find(owner);
+  if (it == invokeHeads_.end()) return;
+  std::uint32_t& head = it->second;
+  Link& l = invokes_.link(slot);
+  if (l.prev != kNone)
+    invokes_.link(l.prev).next = l.next;
+  else if (head == slot)
+    head = l.next;
+  if (l.next != kNone) invokes_.link(l.next).prev = l.prev;
+  l = Link{};
+  if (head == kNone) {
+    invokeHeads_.erase(it);
+    owner->hasInvokes_ = false;
+  }
 }
 
 void Scheduler::releaseInvoke(std::uint32_t slot) {
@@ -328,9 +444,9 @@ void Scheduler::releaseInvoke(std::uint32_t slot, InvokeSlot& s) {
     s.cancelled = true;
     return;
   }
-  if (s.owner) unlinkOwned(invokes_, invokeHeads_, slot, &SequenceOwner::hasInvokes_);
+  if (s.owner) unlinkInvoke(slot, s.owner);
   // The call's captures are destroyed on return, once the slot is free.
-  const InvokeSlot ended = invokes_.erase(slot);
+  const std::function<void()> ended = invokes_.erase(slot);
 }
 
 void Scheduler::cancel(InvokeId id) {
@@ -340,9 +456,10 @@ void Scheduler::cancel(InvokeId id) {
 void Scheduler::cancelOwnedInvokes(SequenceOwner* owner) {
   auto it = invokeHeads_.find(owner);
   if (it == invokeHeads_.end()) return;
+  // A call cancelled while it fires stays linked until it returns; step past it.
   std::uint32_t slot = it->second;
   while (slot != kNone) {
-    const std::uint32_t next = invokes_[slot].next;
+    const std::uint32_t next = invokes_.link(slot).next;
     releaseInvoke(slot);
     slot = next;
   }
@@ -352,7 +469,7 @@ bool Scheduler::hasInvokes(const SequenceOwner* owner) const {
   if (!owner || !owner->hasInvokes_) return false;
   auto it = invokeHeads_.find(owner);
   if (it == invokeHeads_.end()) return false;
-  for (std::uint32_t slot = it->second; slot != kNone; slot = invokes_[slot].next)
+  for (std::uint32_t slot = it->second; slot != kNone; slot = invokes_.link(slot).next)
     if (invokes_.isLive(slot) && !invokes_[slot].cancelled) return true;
   return false;
 }
@@ -377,7 +494,16 @@ void Scheduler::resumeFrame() {
   due.swap(due_);
   due.clear();
   scaled_.takeDue(*scaledTime_, frameBits, due);
-  for (const Entry& e : due) {
+  // A bucket's calls were made over many frames and sit apart: their slots are loaded
+  // a few entries ahead, so the misses overlap instead of following one another. Slots
+  // in a row are a stream the hardware already follows.
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t i = 0; i < due.size(); ++i) {
+    if (i + kAhead < due.size()) {
+      const Entry& ahead = due[i + kAhead];
+      if (ahead.invoke && ahead.slot - due[i + kAhead - 1].slot + 1 > 2) invokes_.prefetch(ahead.slot);
+    }
+    const Entry& e = due[i];
     if (e.invoke) {
       InvokeSlot* s = liveInvoke(e.slot, e.generation);
       // Repeats keep their own cadence, measured from when they were due.

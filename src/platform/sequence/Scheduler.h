@@ -2,10 +2,13 @@
 // Runs timed sequences and deferred/repeating calls for one world. Waiting costs
 // nothing per frame: waits sit in time buckets and only due entries are touched.
 
+#include "platform/base/LowestFreeSlots.h"
 #include "platform/base/SlotMap.h"
 #include "platform/sequence/Sequence.h"
 #include "platform/sequence/SequenceOwner.h"
 
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -71,14 +74,69 @@ class Scheduler {
     bool dropRequested = false;
     std::function<bool()> condition;
   };
-  struct InvokeSlot {
+  // One cache line per call: firing a bucket reaches calls made many frames apart.
+  struct alignas(64) InvokeSlot {
     std::function<void()> fn;
     SequenceOwner* owner = nullptr;
-    std::uint32_t prev = kNone;
-    std::uint32_t next = kNone;
     double rate = -1.0;
     bool firing = false;
     bool cancelled = false;
+  };
+  struct Link {
+    std::uint32_t prev = kNone;
+    std::uint32_t next = kNone;
+  };
+  // The deferred calls. Timers spread over many frames fire a bucket at a time, so the
+  // parts reached at random stay small and dense: the generation checked for every due
+  // entry (4 bytes a call) and the owner links an end reaches in its neighbours (8).
+  // The calls themselves never move, so one may run while it schedules others; freed
+  // slots are reused lowest first, so the calls made in one burst sit side by side.
+  class Calls {
+   public:
+    Calls() = default;
+    Calls(const Calls&) = delete;
+    Calls& operator=(const Calls&) = delete;
+    ~Calls();
+
+    // A live slot; its call holds whatever the last one left (reset by erase).
+    InvokeId insert();
+    // The live call the handle names, or null.
+    InvokeSlot* find(std::uint32_t slot, std::uint32_t generation) {
+      // Live generations are odd, so a stale or empty handle never matches.
+      return (generation & 1u) != 0 && slot < count_ && gen_[slot] == generation ? &at(slot)
+                                                                                   : nullptr;
+    }
+    bool isLive(std::uint32_t slot) const { return slot < count_ && (gen_[slot] & 1u) != 0; }
+    InvokeSlot& operator[](std::uint32_t slot) { return at(slot); }
+    const InvokeSlot& operator[](std::uint32_t slot) const { return atConst(slot); }
+    Link& link(std::uint32_t slot) { return links_[slot]; }
+    const Link& link(std::uint32_t slot) const { return links_[slot]; }
+    // Ends the call and frees its slot; the call itself is handed back, so whatever its
+    // captures' destruction sets off runs once the table is consistent.
+    std::function<void()> erase(std::uint32_t slot);
+    // Starts loading what firing the call in this slot touches.
+    void prefetch(std::uint32_t slot) const {
+      if (slot >= count_) return;
+      __builtin_prefetch(&atConst(slot), 1);
+      __builtin_prefetch(&gen_[slot], 1);
+    }
+
+   private:
+    // Slot s lives at u = s + 2^kFirstBits: in the chunk of 2^bits slots where bits is
+    // u's highest bit, at u without that bit.
+    static constexpr std::uint32_t kFirstBits = 6;
+    InvokeSlot& at(std::uint32_t slot) { return const_cast<InvokeSlot&>(atConst(slot)); }
+    const InvokeSlot& atConst(std::uint32_t slot) const {
+      const std::uint64_t u = std::uint64_t{slot} + (std::uint64_t{1} << kFirstBits);
+      const auto bits = static_cast<std::uint32_t>(std::bit_width(u) - 1);
+      return chunks_[bits][u ^ (std::uint64_t{1} << bits)];
+    }
+
+    std::array<InvokeSlot*, 33> chunks_{};  // by size bits; those below kFirstBits unused
+    std::vector<std::uint32_t> gen_;        // odd while live
+    std::vector<Link> links_;
+    LowestFreeSlots free_;
+    std::uint32_t count_ = 0;
   };
   struct Entry {
     double when;
@@ -101,6 +159,8 @@ class Scheduler {
     // Straight into its bucket. Entries of the current frame are kept back when their
     // bucket comes due, so they wait for a later frame.
     void push(const Entry& e) { place(bucketOf(e.when), e); }
+    // The same for a call just scheduled: these come in bursts over many buckets.
+    void pushNew(const Entry& e);
     // Appends every entry due at now and registered before `frame`, in firing order.
     // Entries pushed while the caller fires them go to the ring, not to `out`.
     void takeDue(double now, std::uint32_t frame, std::vector<Entry>& out);
@@ -113,7 +173,9 @@ class Scheduler {
     struct Bucket {
       std::vector<Entry> entries;
       double earliest = std::numeric_limits<double>::infinity();
+      double latest = -std::numeric_limits<double>::infinity();
       bool hasFrame = false;  // holds an entry registered in lastFrame
+      bool sorted = true;     // entries stand in firing order
       std::uint32_t lastFrame = 0;
     };
     struct Far {
@@ -123,13 +185,22 @@ class Scheduler {
     static std::int64_t bucketOf(double when);
     void place(std::int64_t bucket, const Entry& e);
     void pullFar();
+    static bool before(const Entry& a, const Entry& b) {
+      return a.when != b.when ? a.when < b.when : a.order < b.order;
+    }
     static void sortBucket(std::vector<Entry>::iterator first, std::vector<Entry>::iterator last);
+    // Moves all the entries of b to out, in firing order.
+    void takeWhole(Bucket& b, std::vector<Entry>& out);
     // Moves the entries of b due by limit and registered before frame to out.
     void takePart(Bucket& b, double limit, std::uint32_t frame, std::vector<Entry>& out);
 
     std::vector<Bucket> ring_;
+    // Storage of buckets fired whole, warmest last; at most a second of buckets.
+    static constexpr std::size_t kMaxSpare = 64;
+    std::vector<std::vector<Entry>> spare_;
     std::vector<Far> far_;  // min-heap by bucket
     std::int64_t cursor_ = 0;  // first bucket that may hold entries
+    std::int64_t lastPlaced_ = -1;
     std::size_t inRing_ = 0;
   };
 
@@ -140,6 +211,7 @@ class Scheduler {
   bool fire(std::uint32_t slot, InvokeSlot& s);  // false once the call has ended
   void releaseInvoke(std::uint32_t slot);
   void releaseInvoke(std::uint32_t slot, InvokeSlot& s);
+  void unlinkInvoke(std::uint32_t slot, SequenceOwner* owner);
   Entry entry(double when, std::uint32_t slot, std::uint32_t gen, bool invoke);
   template <class Slots>
   static void link(Slots& slots, std::uint32_t& head, std::uint32_t slot);
@@ -152,12 +224,12 @@ class Scheduler {
     return seqs_.find(SlotId{slot, generation});
   }
   InvokeSlot* liveInvoke(std::uint32_t slot, std::uint32_t generation) {
-    return invokes_.find(SlotId{slot, generation});
+    return invokes_.find(slot, generation);
   }
 
   // Entries stay in place while sequences and calls start from inside others.
   SlotMap<SeqSlot> seqs_;
-  SlotMap<InvokeSlot> invokes_;
+  Calls invokes_;
   Queue scaled_;
   Queue real_;
   std::vector<Entry> nextFrame_;

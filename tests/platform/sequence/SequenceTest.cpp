@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -302,6 +304,133 @@ TEST(DeferredOrder, CancelledWhileFiringNeverFiresNorDoesAReusedSlot) {
   world.run(1.0);
   EXPECT_EQ(log, (std::vector<std::string>{"canceller", "repeat", "replacement", "repeat"}));
   EXPECT_FALSE(a->isInvoking());
+}
+
+
+// The calls' contract checked against a model over thousands of frames: each call fires
+// in the first frame after the one it was scheduled in whose time has reached its own,
+// and a frame's calls fire by time, then by scheduling order. Calls are scheduled,
+// repeated and cancelled (one by one, by stale handles whose slots hold newer calls, and
+// by owner) from outside and from inside calls, so slots are freed and reused in mixed
+// orders and buckets fill out of order, whole and in part, near and past the horizon.
+TEST(DeferredOrder, MatchesTheContractUnderMixedSchedulingCancellingAndSlotReuse) {
+  for (const float delta : {1.0f / 128.0f, std::nextafter(1.0f / 64.0f, 0.0f), 0.05f, 0.25f}) {
+    SCOPED_TRACE(delta);
+    World world;
+    fixtures::Recorder* owners[] = {world.createObject("a")->addComponent<fixtures::Recorder>(),
+                                    world.createObject("b")->addComponent<fixtures::Recorder>()};
+    struct Call {
+      double when;
+      std::uint64_t seq;
+      std::uint64_t frame;  // scheduled in
+      int owner;
+      double rate;  // < 0: once
+      bool live;
+      InvokeId id;
+    };
+    std::vector<Call> calls;
+    std::uint64_t seq = 0;
+    std::uint32_t rng = 0x2545F491u;
+    auto pick = [&rng](std::uint32_t n) {
+      rng = rng * 1664525u + 1013904223u;
+      return (rng >> 8) % n;
+    };
+    std::string failure;
+    std::uint64_t listFrame = ~std::uint64_t{0};
+    std::vector<std::size_t> due;  // the current frame's expected calls, in firing order
+    std::size_t next = 0;
+    std::size_t firings = 0;
+
+    auto dueNow = [&] {
+      const double limit = world.time().time + 1e-9;
+      std::vector<std::size_t> list;
+      for (std::size_t i = 0; i < calls.size(); ++i)
+        if (calls[i].live && calls[i].frame < world.time().frameCount && calls[i].when <= limit)
+          list.push_back(i);
+      std::sort(list.begin(), list.end(), [&](std::size_t x, std::size_t y) {
+        return calls[x].when != calls[y].when ? calls[x].when < calls[y].when
+                                              : calls[x].seq < calls[y].seq;
+      });
+      return list;
+    };
+    auto cancelOwner = [&](int owner) {
+      owners[owner]->cancelInvokes();
+      for (Call& c : calls)
+        if (c.owner == owner) c.live = false;
+    };
+    auto cancelAny = [&] {
+      if (calls.empty()) return;
+      Call& c = calls[pick(static_cast<std::uint32_t>(calls.size()))];
+      owners[c.owner]->cancelInvoke(c.id);  // often a spent handle
+      c.live = false;
+    };
+    std::function<void()> schedule;
+    auto fire = [&](std::size_t index) {
+      if (!failure.empty()) return;
+      if (listFrame != world.time().frameCount) {
+        listFrame = world.time().frameCount;
+        due = dueNow();  // nothing has run in this frame yet: the frame's starting state
+        next = 0;
+      }
+      while (next < due.size() && !calls[due[next]].live) ++next;
+      if (next == due.size() || due[next] != index) {
+        std::ostringstream out;
+        out << "frame " << world.time().frameCount << ": call " << index << " fired, expected "
+            << (next == due.size() ? std::string("none") : std::to_string(due[next]));
+        failure = out.str();
+        return;
+      }
+      ++next;
+      ++firings;
+      const std::uint32_t act = pick(16);
+      if (act < 3) schedule();
+      if (act == 3 || act == 4) cancelAny();
+      if (act == 5 && pick(8) == 0) cancelOwner(static_cast<int>(pick(2)));
+      Call& c = calls[index];
+      if (c.rate < 0.0) {
+        c.live = false;
+      } else if (c.live) {  // rescheduled once its call has returned
+        c.when += c.rate;
+        c.seq = seq++;
+        c.frame = world.time().frameCount;
+      }
+    };
+    schedule = [&] {
+      const int owner = static_cast<int>(pick(2));
+      float delay = static_cast<float>(pick(80)) / 256.0f;  // several to a bucket, equal times
+      if (pick(16) == 0) delay += 20.0f;                     // past the near horizon
+      const float rates[] = {0.0f, 1.0f / 64.0f, 0.05f, 0.3f};
+      const bool repeats = pick(8) == 0;
+      const float rate = rates[pick(4)];
+      const std::size_t index = calls.size();
+      calls.push_back(Call{world.time().time + static_cast<double>(delay), seq++,
+                           world.time().frameCount, owner, repeats ? static_cast<double>(rate) : -1.0,
+                           true, InvokeId{}});
+      auto body = [&fire, index] { fire(index); };
+      calls[index].id = repeats ? owners[owner]->invokeRepeating(delay, rate, body)
+                                : owners[owner]->invoke(delay, body);
+    };
+
+    while (world.time().time < 21.0 && failure.empty()) {
+      if (world.time().time < 2.0 || world.time().frameCount < 100) {
+        for (std::uint32_t n = pick(24); n > 0; --n) schedule();
+        for (std::uint32_t n = pick(6); n > 0; --n) cancelAny();
+      }
+      if (pick(64) == 0) cancelOwner(static_cast<int>(pick(2)));
+      world.step(delta);
+      if (listFrame != world.time().frameCount) {  // nothing fired in this frame
+        listFrame = world.time().frameCount;
+        due = dueNow();
+        next = 0;
+      }
+      while (next < due.size() && !calls[due[next]].live) ++next;
+      if (failure.empty() && next != due.size())
+        failure = "frame " + std::to_string(world.time().frameCount) + ": call " +
+                  std::to_string(due[next]) + " did not fire";
+    }
+    EXPECT_EQ(failure, "");
+    EXPECT_GT(firings, 500u);
+  }
 }
 
 }  // namespace
