@@ -4,6 +4,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavWalkable.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Geometry.h"
@@ -160,10 +161,37 @@ const platform::Material* firstMaterial(const GameObject& o) {
   return nullptr;
 }
 
+// The model parts the content names by mesh: a horse's body, mane, saddle and tail, and a
+// rider. They have no geometry here, so they colour the figures drawn in their place.
+enum class Part { None, HorseBody, HorseMane, HorseSaddle, HorseTail, Rider };
+
+Part partOf(const platform::Renderer& r) {
+  const auto* skinned = dynamic_cast<const platform::SkinnedMeshRenderer*>(&r);
+  if (!skinned) return Part::None;
+  const std::string& mesh = skinned->sharedMesh;
+  if (mesh == "HorseBody") return Part::HorseBody;
+  if (mesh == "HorseMane") return Part::HorseMane;
+  if (mesh == "HorseSaddle") return Part::HorseSaddle;
+  if (mesh == "HorseTail") return Part::HorseTail;
+  if (mesh == "Rider") return Part::Rider;
+  return Part::None;
+}
+
+// The drawn material of the first active child part of that kind.
+const platform::Material* partMaterial(const GameObject& o, Part part) {
+  for (std::size_t i = 0; i < o.childCount(); ++i) {
+    const GameObject* child = o.child(i);
+    if (!child || !child->activeInHierarchy()) continue;
+    for (const platform::Renderer* r : child->getComponents<platform::Renderer>())
+      if (r->enabled() && r->materialCount() > 0 && partOf(*r) == part) return r->drawnMaterial(0);
+  }
+  return nullptr;
+}
+
 // A horse (or any animal the controller drives), sized to its controller's capsule and
-// facing the object's forward axis, legs swinging with its speed.
-void addHorse(Builder& b, const platform::AnimalController& horse, double gameTime) {
-  const GameObject& o = horse.gameObject();
+// facing the object's forward axis, legs swinging with its speed. A horse model without a
+// controller (a showroom's) stands at its object, as tall as its collider.
+void addHorse(Builder& b, const GameObject& o, const platform::AnimalController* horse, double gameTime) {
   const auto* cc = o.getComponent<platform::CharacterController>();
   float height = 1.8f;
   glm::vec3 foot = o.transform().position();
@@ -174,16 +202,30 @@ void addHorse(Builder& b, const platform::AnimalController& horse, double gameTi
     foot = p.center - glm::vec3(0.0f, height * 0.5f, 0.0f);
     const Vec3 v = cc->velocity();
     speed = std::sqrt(v.x * v.x + v.z * v.z);
+  } else if (const auto* box = o.getComponent<platform::BoxCollider>()) {
+    height = box->size.y * o.transform().lossyScale().y;
   }
-  if (!(height > 1e-3f)) return;
+  if (!(height > 1e-3f) || !std::isfinite(height)) return;
   const glm::quat facing = o.transform().rotation();
   const glm::mat3 basis = glm::mat3_cast(facing);
   const auto at = [&](float x, float y, float z) { return foot + basis * (glm::vec3(x, y, z) * height); };
   Look coat;
   coat.color = kHorseColor;
-  if (const platform::Material* m = firstMaterial(o)) coat = lookOf(m, kHorseColor);
+  if (const platform::Material* m = partMaterial(o, Part::HorseBody))
+    coat = lookOf(m, kHorseColor);
+  else if (const platform::Material* own = firstMaterial(o))
+    coat = lookOf(own, kHorseColor);
   Look dark;
   dark.color = glm::vec4(glm::vec3(kManeColor), coat.color.w);
+  if (const platform::Material* m = partMaterial(o, Part::HorseMane)) {
+    dark = lookOf(m, kManeColor);
+    dark.color.w = coat.color.w;
+  }
+  if (const platform::Material* m = partMaterial(o, Part::HorseSaddle)) {
+    Look saddle = lookOf(m, kManeColor);
+    saddle.color.w = coat.color.w;
+    b.box(at(0.0f, 0.755f, -0.02f), basis, glm::vec3(0.19f, 0.03f, 0.17f) * height, saddle);
+  }
 
   // A soft shadow on the ground keeps a small figure easy to find.
   Look shadow;
@@ -217,21 +259,24 @@ void addHorse(Builder& b, const platform::AnimalController& horse, double gameTi
     b.sphere(hoof, 0.05f * height, dark);
   }
 
-  // The rider, while mounted and not drawn by a body of its own.
-  if (!horse.mounted) return;
-  const GameObject* rider = horse.rider.get();
+  // The rider, while mounted and not drawn by a body of its own; a rider model on the seat
+  // gives its colour.
+  if (!horse || !horse->mounted) return;
+  const GameObject* rider = horse->rider.get();
   if (rider && rider->activeInHierarchy() &&
       (firstMaterial(*rider) || rider->getComponent<platform::CharacterController>()))
     return;
+  const platform::Material* riderModel = rider && rider->activeInHierarchy() ? partMaterial(*rider, Part::Rider) : nullptr;
   // On the back: a mount point set higher than the figure's back would leave a gap.
   glm::vec3 seat = at(0.0f, 0.76f, -0.02f);
-  if (const GameObject* mount = horse.mountPoint.get()) {
+  if (const GameObject* mount = horse->mountPoint.get()) {
     const glm::vec3 m = mount->transform().position();
     seat = glm::vec3(m.x, std::min(m.y, seat.y), m.z);
   }
   const float r = height / 1.8f;  // the rider is sized with the horse
   Look shirt, trousers, skin;
   shirt.color = glm::vec4(glm::vec3(kShirtColor), coat.color.w);
+  if (riderModel) shirt.color = glm::vec4(glm::vec3(lookOf(riderModel, kShirtColor).color), coat.color.w);
   trousers.color = glm::vec4(glm::vec3(kTrouserColor), coat.color.w);
   skin.color = glm::vec4(glm::vec3(kSkinColor), coat.color.w);
   const glm::vec3 up = basis[1];
@@ -245,6 +290,23 @@ void addHorse(Builder& b, const platform::AnimalController& horse, double gameTi
     b.cylinder(hip, knee, 0.06f * r, trousers);
     b.cylinder(knee, foot2, 0.055f * r, trousers);
   }
+}
+
+// A rider model standing on its own (a selection screen's): legs, body and head, in its
+// material's colour, as tall as a person times the object's scale.
+void addStandingRider(Builder& b, const GameObject& o, const platform::Material* material) {
+  const float h = 1.8f * o.transform().lossyScale().y;
+  if (!(h > 1e-3f) || !std::isfinite(h)) return;
+  const glm::mat3 basis = glm::mat3_cast(o.transform().rotation());
+  const glm::vec3 foot = o.transform().position();
+  const auto at = [&](float x, float y) { return foot + basis * (glm::vec3(x, y, 0.0f) * h); };
+  Look shirt, trousers, skin;
+  shirt.color = material ? lookOf(material, kShirtColor).color : kShirtColor;
+  trousers.color = glm::vec4(glm::vec3(kTrouserColor), shirt.color.w);
+  skin.color = glm::vec4(glm::vec3(kSkinColor), shirt.color.w);
+  for (float side : {-1.0f, 1.0f}) b.cylinder(at(side * 0.07f, 0.5f), at(side * 0.07f, 0.03f), 0.05f * h, trousers);
+  b.capsule(at(0.0f, 0.58f), at(0.0f, 0.78f), 0.11f * h, shirt);
+  b.sphere(at(0.0f, 0.92f), 0.07f * h, skin);
 }
 
 // A capsule for a walking character that has no renderer of its own.
@@ -387,6 +449,10 @@ void extractScene(platform::World& world, const SceneOptions& options, SceneFram
   Builder b(out);
   const double now = world.time().time;
   std::uint32_t seed = 0;
+  // Rider models on a horse's seat ride with its figure; the others stand, once every
+  // horse's seat is known.
+  std::vector<const GameObject*> seats;
+  std::vector<std::pair<const GameObject*, const platform::Material*>> riders;
   world.forEachComponent([&](platform::Component& c) {
     ++seed;
     if (!c.isActiveAndEnabled()) return;
@@ -404,7 +470,8 @@ void extractScene(platform::World& world, const SceneOptions& options, SceneFram
       return;
     }
     if (auto* horse = dynamic_cast<platform::AnimalController*>(&c)) {
-      addHorse(b, *horse, now);
+      addHorse(b, o, horse, now);
+      if (const GameObject* seat = horse->rider.get()) seats.push_back(seat);
       return;
     }
     if (auto* ps = dynamic_cast<platform::ParticleSystem*>(&c)) {
@@ -428,12 +495,22 @@ void extractScene(platform::World& world, const SceneOptions& options, SceneFram
     if (!renderer || dynamic_cast<platform::SpriteRenderer*>(renderer)) return;
     // A horse's renderer colours its figure instead.
     if (o.getComponent<platform::AnimalController>()) return;
+    if (const Part part = partOf(*renderer); part != Part::None) {
+      const GameObject* parent = o.parent();
+      if (part == Part::HorseBody && parent && !parent->getComponent<platform::AnimalController>())
+        addHorse(b, *parent, nullptr, now);
+      if (part == Part::Rider) riders.push_back({&o, renderer->materialCount() > 0 ? renderer->drawnMaterial(0) : nullptr});
+      return;
+    }
     if (renderer->materialCount() == 0) {
       b.placed(shapeOf(o), Look{});
       return;
     }
     b.placed(shapeOf(o), lookOf(renderer->drawnMaterial(0), glm::vec4(1.0f)));
   });
+
+  for (const auto& [rider, material] : riders)
+    if (std::find(seats.begin(), seats.end(), rider->parent()) == seats.end()) addStandingRider(b, *rider, material);
 
   if (out.lights.empty()) {
     // A sun high over the left shoulder of a camera looking north.

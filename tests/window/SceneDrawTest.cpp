@@ -209,6 +209,57 @@ TEST(SceneDraw, AHorseIsAFigureAlongItsForwardAxisWithItsRider) {
   EXPECT_GT(ridden, alone);
 }
 
+TEST(SceneDraw, ModelPartsDrawAsTheFiguresTheyStandForInTheirColours) {
+  Yard y;
+  const glm::vec4 bay(0.6f, 0.3f, 0.1f, 1.0f), red(0.8f, 0.1f, 0.1f, 1.0f), blue(0.1f, 0.2f, 0.8f, 1.0f);
+  auto part = [&](GameObject* parent, const char* mesh, glm::vec4 c) {
+    GameObject* o = y.world.createObject(mesh, parent);
+    auto* r = o->addComponent<SkinnedMeshRenderer>();
+    r->sharedMesh = mesh;
+    r->sharedMaterials = {material(mesh, Color{c.x, c.y, c.z, c.w})};
+    return o;
+  };
+  {
+    World::Assembly hold(y.world);
+    // A showroom horse: a collider and its parts, no controller.
+    GameObject* show = y.world.createObject("Bay");
+    show->addComponent<BoxCollider>()->size = {1.4f, 2.4f, 2.8f};
+    part(show, "HorseBody", bay);
+    part(show, "HorseMane", glm::vec4(0, 0, 0, 1));
+    // A rider model standing alone, and one on a ridden horse's seat.
+    part(y.world.createObject("Sam"), "Rider", red)->transform().setPosition({5, 0, 0});
+    GameObject* horse = y.world.createObject("Horse");
+    horse->transform().setPosition({-5, 0, 0});
+    GameObject* seat = y.world.createObject("Seat", horse);
+    part(seat, "Rider", blue);
+    auto* controller = horse->addComponent<AnimalController>();
+    controller->mounted = true;
+    controller->rider = seat;
+  }
+  SceneFrame f;
+  extractScene(y.world, SceneOptions{}, f);
+  std::size_t coat = 0, standing = 0, seated = 0;
+  float standingLow = 1e9f, standingHigh = -1e9f;
+  for (const auto& list : f.opaque)
+    for (const auto& i : list) {
+      coat += i.color == bay;
+      if (i.color == blue) ++seated;
+      if (i.color == red) {
+        ++standing;
+        standingLow = std::min(standingLow, i.model[3].y);
+        standingHigh = std::max(standingHigh, i.model[3].y);
+        EXPECT_NEAR(i.model[3].x, 5.0f, 0.5f);
+      }
+    }
+  EXPECT_GE(coat, 6u) << "body, neck, head and legs in the coat's colour";
+  EXPECT_GE(standing, 1u) << "the lone rider stands as a figure in its colour";
+  EXPECT_GT(standingHigh, 0.8f);
+  EXPECT_GE(seated, 1u) << "the seated rider's shirt takes its model's colour";
+  // No part is a unit box of its own: the seated model rides with its horse, not beside it.
+  for (const auto& i : f.opaque[static_cast<std::size_t>(MeshKind::Box)])
+    EXPECT_FALSE(i.color == red && std::abs(columnLength(i.model, 0) - 1.0f) < 1e-4f);
+}
+
 TEST(SceneDraw, LinesBecomeRibbonsAndPlayingParticlesABurst) {
   Yard y;
   {
