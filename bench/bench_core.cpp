@@ -126,7 +126,6 @@ void addLoopingTweens(World& world, int64_t count) {
 
 void BM_RunningTweens(benchmark::State& state) {
   World world;
-  std::vector<Holder*> holders;
   addLoopingTweens(world, state.range(0));
   world.step();
   for (auto _ : state) world.step();

@@ -125,8 +125,8 @@ int PlayOutput::currentLevel() const {
 
 void PlayOutput::heading(const std::string& line) { write(real_, fmt::format("{:7.2f}s  {}", now_, line)); }
 
-void PlayOutput::plain(const std::string& line) {
-  if (detail_ == PlayDetail::Normal) write(real_, line);
+void PlayOutput::plain(const std::string& line, double real) {
+  if (detail_ == PlayDetail::Normal) write(real, line);
 }
 
 // A text prints once it has settled, stamped with when it changed, so the lines written
@@ -137,11 +137,10 @@ void PlayOutput::write(double real, std::string line) {
     out_ << line << '\n';
     return;
   }
-  Pending p{real, written_++, std::move(line)};
-  auto at = std::upper_bound(pending_.begin(), pending_.end(), p, [](const Pending& a, const Pending& b) {
-    return a.real < b.real || (a.real == b.real && a.order < b.order);
-  });
-  pending_.insert(at, std::move(p));
+  // After every line of the same time: equal times keep the order they were written in.
+  const auto at = std::upper_bound(pending_.begin(), pending_.end(), real,
+                                   [](double t, const Pending& p) { return t < p.real; });
+  pending_.insert(at, Pending{real, std::move(line)});
 }
 
 void PlayOutput::release(double upTo) {
@@ -322,10 +321,7 @@ void PlayOutput::printText(const std::string& path, const Held& held) {
   // every second.
   if (session_.hasWorld())
     if (const GameObject* o = session_.world().find(path); o && !o->activeInHierarchy()) return;
-  const double real = real_;
-  real_ = held.changedAt;
-  plain(held.line);
-  real_ = real;
+  plain(held.line, held.changedAt);
 }
 
 void PlayOutput::activated(const TimelineEntry& e, const std::string& path) {

@@ -78,7 +78,6 @@ class PlayOutput {
   // A line waiting for the texts that settle after it but changed before it.
   struct Pending {
     double real = 0.0;
-    std::uint64_t order = 0;
     std::string line;
   };
   void entry(const platform::TimelineEntry& e);
@@ -89,7 +88,8 @@ class PlayOutput {
   void printText(const std::string& path, const Held& held);
   void activated(const platform::TimelineEntry& e, const std::string& path);
   void heading(const std::string& line);
-  void plain(const std::string& line);
+  void plain(const std::string& line) { plain(line, real_); }
+  void plain(const std::string& line, double real);
   void endLevel(const std::string& result, double at);
 
   Session& session_;
@@ -110,7 +110,6 @@ class PlayOutput {
   double now_ = 0.0;
   double real_ = 0.0;                                // real time of what is handled now
   std::vector<Pending> pending_;                     // by real time, then order written
-  std::uint64_t written_ = 0;
   std::string lastSound_;
   std::string lastClick_;
 };

@@ -188,6 +188,18 @@ const platform::Material* partMaterial(const GameObject& o, Part part) {
   return nullptr;
 }
 
+// A rider's clothes and skin: the shirt in its given colour, the rest at its alpha.
+struct RiderLooks {
+  Look shirt, trousers, skin;
+};
+RiderLooks riderLooks(const glm::vec4& shirtColor) {
+  RiderLooks l;
+  l.shirt.color = shirtColor;
+  l.trousers.color = glm::vec4(glm::vec3(kTrouserColor), shirtColor.w);
+  l.skin.color = glm::vec4(glm::vec3(kSkinColor), shirtColor.w);
+  return l;
+}
+
 // A horse (or any animal the controller drives), sized to its controller's capsule and
 // facing the object's forward axis, legs swinging with its speed. A horse model without a
 // controller (a showroom's) stands at its object, as tall as its collider.
@@ -274,11 +286,8 @@ void addHorse(Builder& b, const GameObject& o, const platform::AnimalController*
     seat = glm::vec3(m.x, std::min(m.y, seat.y), m.z);
   }
   const float r = height / 1.8f;  // the rider is sized with the horse
-  Look shirt, trousers, skin;
-  shirt.color = glm::vec4(glm::vec3(kShirtColor), coat.color.w);
-  if (riderModel) shirt.color = glm::vec4(glm::vec3(lookOf(riderModel, kShirtColor).color), coat.color.w);
-  trousers.color = glm::vec4(glm::vec3(kTrouserColor), coat.color.w);
-  skin.color = glm::vec4(glm::vec3(kSkinColor), coat.color.w);
+  const glm::vec3 shirtColor(riderModel ? lookOf(riderModel, kShirtColor).color : kShirtColor);
+  const auto [shirt, trousers, skin] = riderLooks(glm::vec4(shirtColor, coat.color.w));
   const glm::vec3 up = basis[1];
   const glm::vec3 side = basis[0];
   b.capsule(seat + up * (0.14f * r), seat + up * (0.46f * r), 0.16f * r, shirt);
@@ -300,10 +309,7 @@ void addStandingRider(Builder& b, const GameObject& o, const platform::Material*
   const glm::mat3 basis = glm::mat3_cast(o.transform().rotation());
   const glm::vec3 foot = o.transform().position();
   const auto at = [&](float x, float y) { return foot + basis * (glm::vec3(x, y, 0.0f) * h); };
-  Look shirt, trousers, skin;
-  shirt.color = material ? lookOf(material, kShirtColor).color : kShirtColor;
-  trousers.color = glm::vec4(glm::vec3(kTrouserColor), shirt.color.w);
-  skin.color = glm::vec4(glm::vec3(kSkinColor), shirt.color.w);
+  const auto [shirt, trousers, skin] = riderLooks(material ? lookOf(material, kShirtColor).color : kShirtColor);
   for (float side : {-1.0f, 1.0f}) b.cylinder(at(side * 0.07f, 0.5f), at(side * 0.07f, 0.03f), 0.05f * h, trousers);
   b.capsule(at(0.0f, 0.58f), at(0.0f, 0.78f), 0.11f * h, shirt);
   b.sphere(at(0.0f, 0.92f), 0.07f * h, skin);

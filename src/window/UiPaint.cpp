@@ -220,7 +220,7 @@ void UiPaint::paint(const std::vector<UiItem>& items, const Letterbox& box, Vec2
             break;
           case platform::SpriteShape::Star: {
             // Five points, drawn as the ten triangles around the centre: a star is not convex.
-            constexpr float kPi = 3.14159265f;
+            constexpr float kPi = platform::math::kPi;
             const float inner = radius * 0.42f;
             auto at = [&](int i, float rr) {
               const float a = -kPi * 0.5f + static_cast<float>(i) * kPi / 5.0f;
